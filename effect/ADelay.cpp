@@ -1,0 +1,172 @@
+// The effect's identity, parameters and programs. Processing is in ADelayProc.cpp.
+#include "effect/ADelay.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "editor/SDEditor.h"
+
+namespace {
+
+constexpr auto relaxed = std::memory_order_relaxed;
+
+// The host's buffers are sized by the host; every text written here is one of
+// the fixed texts below or a value text, none longer than 14 bytes, and program
+// names never exceed the 24 bytes of a program record.
+void copyText(char* dst, const char* src, size_t capacity) {
+    size_t n = std::strlen(src);
+    if (n >= capacity) n = capacity - 1;
+    std::memcpy(dst, src, n);
+    dst[n] = 0;
+}
+
+bool isParameter(int32_t index) { return index >= 0 && index < kNumParams; }
+
+} // namespace
+
+ADelay::ADelay(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
+    sampleRateMode.store(kFirstRateMode, relaxed);
+    rateFactors[0] = 1.0f;
+    rateFactors[1] = 0.91875f;
+    rateFactors[2] = 0.5f;
+    rateFactors[3] = 0.459375f;
+
+    programs = new TremoloProgram[kNumPrograms];
+    initFactoryPrograms();
+
+    mix.store(0.0f, relaxed);
+    tremoloPhase = 0.0f;
+    pannerPhase = 0.0f;
+    pannerSpeed.store(0.0f, relaxed);
+    tremoloDepth.store(0.0f, relaxed);
+    stereoPanner.store(0.0f, relaxed);
+    tremoloSpeed.store(0.0f, relaxed);
+
+    buildTables();
+    tremoloIndex = 0;
+    pannerIndex = 0;
+
+    setProgram(0);
+
+    setNumInputs(2);
+    setNumOutputs(2);
+    setUniqueID(vstFourCC('Z', 'U', 'R', 'E'));
+
+    new SDEditor(this); // attaches itself as the effect's editor
+}
+
+ADelay::~ADelay() {
+    delete[] programs;
+    delete[] tremoloTable;
+    delete[] pannerTable;
+    delete editor;
+    editor = nullptr;
+}
+
+void ADelay::initFactoryPrograms() {
+    for (int32_t i = 0; i < kNumPrograms; ++i) {
+        const FactoryProgram& f = kFactoryPrograms[i];
+        TremoloProgram& p = programs[i];
+        p.tremoloDepth = f.tremoloDepth;
+        p.tremoloSpeed = f.tremoloSpeed;
+        p.stereoPanner = f.stereoPanner;
+        p.pannerSpeed = f.pannerSpeed;
+        p.mix = f.mix;
+        p.sampleRateMode = f.sampleRateMode;
+        copyText(p.name, f.name, sizeof p.name);
+    }
+}
+
+// --- Identity ----------------------------------------------------------------
+
+bool ADelay::getEffectName(char* name) {
+    copyText(name, "Daruriv 64", kVstMaxEffectNameLen);
+    return true;
+}
+
+bool ADelay::getVendorString(char* text) {
+    copyText(text, "Zodovud Music", kVstMaxVendorStrLen);
+    return true;
+}
+
+bool ADelay::getProductString(char* text) {
+    copyText(text, "Zodovud's Tremolo", kVstMaxProductStrLen);
+    return true;
+}
+
+// --- Parameters ----------------------------------------------------------------
+
+// Where each float parameter lives, in the effect and in a program record.
+const ADelay::FloatField ADelay::kFloatFields[kSampleRate] = {
+    {&ADelay::tremoloDepth, &TremoloProgram::tremoloDepth},
+    {&ADelay::tremoloSpeed, &TremoloProgram::tremoloSpeed},
+    {&ADelay::stereoPanner, &TremoloProgram::stereoPanner},
+    {&ADelay::pannerSpeed, &TremoloProgram::pannerSpeed},
+    {&ADelay::mix, &TremoloProgram::mix},
+};
+
+void ADelay::setParameter(int32_t index, float value) {
+    TremoloProgram& p = programs[curProgram];
+    if (index >= 0 && index < kSampleRate) {
+        p.*kFloatFields[index].program = value;
+        (this->*kFloatFields[index].effect).store(value, relaxed);
+    } else if (index == kSampleRate) {
+        const int32_t mode = rateModeFromFloat(value);
+        p.sampleRateMode = mode;
+        sampleRateMode.store(mode, relaxed);
+    }
+    if (editor) static_cast<AEffGUIEditor*>(editor)->setParameter(index, value);
+}
+
+float ADelay::getParameter(int32_t index) {
+    if (index >= 0 && index < kSampleRate) return (this->*kFloatFields[index].effect).load(relaxed);
+    if (index == kSampleRate) return float(sampleRateMode.load(relaxed));
+    return 0.0f;
+}
+
+void ADelay::getParameterName(int32_t index, char* text) {
+    if (isParameter(index)) std::strcpy(text, kParameterInfo[index].name);
+}
+
+void ADelay::getParameterLabel(int32_t index, char* text) {
+    if (isParameter(index)) std::strcpy(text, kParameterInfo[index].label);
+}
+
+void ADelay::getParameterDisplay(int32_t index, char* text) {
+    if (!isParameter(index)) return;
+    if (kParameterInfo[index].display == DisplayKind::intText)
+        int2string(sampleRateMode.load(relaxed), text, kVstMaxParamStrLen);
+    else
+        float2string(getParameter(index), text, kVstMaxParamStrLen);
+}
+
+// --- Programs ------------------------------------------------------------------
+
+void ADelay::setProgram(int32_t program) {
+    curProgram = program;
+    const TremoloProgram& r = programs[program];
+    setParameter(kStereoPanner, r.stereoPanner);
+    setParameter(kPannerSpeed, r.pannerSpeed);
+    setParameter(kTremoloSpeed, r.tremoloSpeed);
+    setParameter(kTremoloDepth, r.tremoloDepth);
+    setParameter(kMix, r.mix);
+}
+
+void ADelay::setProgramName(char* name) {
+    // At most 23 characters and the terminator, whatever the host sends.
+    copyText(programs[curProgram].name, name, kVstMaxProgNameLen);
+}
+
+void ADelay::getProgramName(char* name) {
+    const char* stored = programs[curProgram].name;
+    if (std::strcmp(stored, "Init") == 0)
+        std::snprintf(name, kVstMaxProgNameLen, "%s %d", stored, int(curProgram + 1));
+    else
+        copyText(name, stored, kVstMaxProgNameLen);
+}
+
+bool ADelay::getProgramNameIndexed(int32_t /*category*/, int32_t index, char* text) {
+    if (index < 0 || index >= kNumPrograms) return false;
+    copyText(text, programs[index].name, kVstMaxProgNameLen);
+    return true;
+}

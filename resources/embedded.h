@@ -1,0 +1,14 @@
+// The module's bitmap resources as built into the Linux module, looked up by
+// the same identifiers the Windows resource script gives them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct EmbeddedResource {
+    const uint8_t* data;
+    size_t size;
+};
+
+// The bytes of the BMP file with this identifier, or {nullptr, 0}.
+EmbeddedResource findEmbeddedResource(int id);

@@ -1,0 +1,61 @@
+// A minimal host for tests: loads the built module as a host does, through its
+// exported entry point, and records every call the plug-in makes back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vst/aeffect.h"
+
+struct HostCall {
+    AEffect* effect;
+    int32_t opcode;
+    int32_t index;
+    intptr_t value;
+    float opt;
+};
+
+// Path of the module under test: the first command-line argument of the test
+// program, or DARURIV_MODULE.
+const std::string& modulePath();
+
+class LoadedModule {
+public:
+    explicit LoadedModule(const std::string& path = modulePath());
+    ~LoadedModule();
+    LoadedModule(const LoadedModule&) = delete;
+    LoadedModule& operator=(const LoadedModule&) = delete;
+
+    bool loaded() const { return handle != nullptr; }
+    VstPluginMainProc entry(const char* name = "VSTPluginMain") const;
+
+private:
+    void* handle = nullptr;
+};
+
+// The recording host. One per test; the plug-in reaches it through the static
+// callback, since the callback carries no user pointer.
+class TestHost {
+public:
+    TestHost();
+    ~TestHost();
+
+    static intptr_t callback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
+                             void* ptr, float opt);
+
+    AEffect* create();                // through VSTPluginMain
+    void destroy(AEffect*& effect);   // effClose
+    intptr_t dispatch(AEffect* e, int32_t opcode, int32_t index = 0, intptr_t value = 0,
+                      void* ptr = nullptr, float opt = 0.0f);
+    std::string text(AEffect* e, int32_t opcode, int32_t index = 0, intptr_t* answer = nullptr);
+
+    std::vector<HostCall> calls;          // everything the plug-in asked
+    std::vector<HostCall> callsOf(int32_t opcode) const;
+    intptr_t versionAnswer = 2400;
+
+    LoadedModule module;
+
+private:
+    static TestHost* current;
+};

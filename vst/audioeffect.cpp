@@ -1,0 +1,268 @@
+#include "vst/audioeffect.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "vst/aeffeditor.h"
+#include "vst/dispatch_table.h"
+
+namespace {
+
+AudioEffect* effectOf(AEffect* e) { return static_cast<AudioEffect*>(e->object); }
+
+intptr_t dispatchEffClass(AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                          float opt) {
+    return effectOf(e)->dispatcher(opcode, index, value, ptr, opt);
+}
+void setParameterClass(AEffect* e, int32_t index, float value) {
+    effectOf(e)->setParameter(index, value);
+}
+float getParameterClass(AEffect* e, int32_t index) { return effectOf(e)->getParameter(index); }
+void processClass(AEffect* e, float** in, float** out, int32_t frames) {
+    effectOf(e)->process(in, out, frames);
+}
+void processReplacingClass(AEffect* e, float** in, float** out, int32_t frames) {
+    effectOf(e)->processReplacing(in, out, frames);
+}
+void processDoubleReplacingClass(AEffect* e, double** in, double** out, int32_t frames) {
+    effectOf(e)->processDoubleReplacing(in, out, frames);
+}
+
+// Copies a finished text into the caller's buffer: at most maxLen characters
+// and the terminator.
+void copyOut(const char* s, char* text, int32_t maxLen) {
+    size_t n = std::strlen(s);
+    if (maxLen >= 0 && n > size_t(maxLen)) n = size_t(maxLen);
+    std::memcpy(text, s, n);
+    text[n] = 0;
+}
+
+// Decimal digits of v, most significant first; returns their count.
+int decimalDigits(uint64_t v, char* out) {
+    char reversed[24];
+    int n = 0;
+    do {
+        reversed[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    for (int i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+    return n;
+}
+
+// --- Requests of VST 1, one small handler each -------------------------------
+
+using Table = DispatchTable<AudioEffect>;
+
+intptr_t onOpen(AudioEffect& e, int32_t, intptr_t, void*, float) {
+    e.open();
+    return 0;
+}
+intptr_t onClose(AudioEffect& e, int32_t, intptr_t, void*, float) {
+    e.close();
+    delete &e;
+    return 1;
+}
+intptr_t onSetProgram(AudioEffect& e, int32_t, intptr_t value, void*, float) {
+    if (value >= 0 && value < e.getAeffect()->numPrograms) e.setProgram(int32_t(value));
+    return 0;
+}
+intptr_t onGetProgram(AudioEffect& e, int32_t, intptr_t, void*, float) { return e.getProgram(); }
+intptr_t onSetProgramName(AudioEffect& e, int32_t, intptr_t, void* ptr, float) {
+    if (ptr) e.setProgramName(static_cast<char*>(ptr));
+    return 0;
+}
+intptr_t onGetProgramName(AudioEffect& e, int32_t, intptr_t, void* ptr, float) {
+    if (ptr) e.getProgramName(static_cast<char*>(ptr));
+    return 0;
+}
+intptr_t onGetParamLabel(AudioEffect& e, int32_t index, intptr_t, void* ptr, float) {
+    if (ptr) e.getParameterLabel(index, static_cast<char*>(ptr));
+    return 0;
+}
+intptr_t onGetParamDisplay(AudioEffect& e, int32_t index, intptr_t, void* ptr, float) {
+    if (ptr) e.getParameterDisplay(index, static_cast<char*>(ptr));
+    return 0;
+}
+intptr_t onGetParamName(AudioEffect& e, int32_t index, intptr_t, void* ptr, float) {
+    if (ptr) e.getParameterName(index, static_cast<char*>(ptr));
+    return 0;
+}
+intptr_t onSetSampleRate(AudioEffect& e, int32_t, intptr_t, void*, float opt) {
+    e.setSampleRate(opt);
+    return 0;
+}
+intptr_t onSetBlockSize(AudioEffect& e, int32_t, intptr_t value, void*, float) {
+    e.setBlockSize(int32_t(value));
+    return 0;
+}
+intptr_t onMainsChanged(AudioEffect& e, int32_t, intptr_t value, void*, float) {
+    if (value)
+        e.resume();
+    else
+        e.suspend();
+    return 0;
+}
+intptr_t onEditGetRect(AudioEffect& e, int32_t, intptr_t, void* ptr, float) {
+    AEffEditor* editor = e.getEditor();
+    return editor && ptr && editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
+}
+intptr_t onEditOpen(AudioEffect& e, int32_t, intptr_t, void* ptr, float) {
+    AEffEditor* editor = e.getEditor();
+    return editor && editor->open(ptr) ? 1 : 0;
+}
+intptr_t onEditClose(AudioEffect& e, int32_t, intptr_t, void*, float) {
+    if (AEffEditor* editor = e.getEditor()) editor->close();
+    return 0;
+}
+intptr_t onEditIdle(AudioEffect& e, int32_t, intptr_t, void*, float) {
+    if (AEffEditor* editor = e.getEditor()) editor->idle();
+    return 0;
+}
+intptr_t onIdentify(AudioEffect&, int32_t, intptr_t, void*, float) {
+    return vstFourCC('N', 'v', 'E', 'f');
+}
+intptr_t onGetChunk(AudioEffect& e, int32_t index, intptr_t, void* ptr, float) {
+    return ptr ? e.getChunk(static_cast<void**>(ptr), index != 0) : 0;
+}
+intptr_t onSetChunk(AudioEffect& e, int32_t index, intptr_t value, void* ptr, float) {
+    return e.setChunk(ptr, int32_t(value), index != 0);
+}
+
+constexpr Table::Route kRoutes[] = {
+    {effOpen, onOpen},
+    {effClose, onClose},
+    {effSetProgram, onSetProgram},
+    {effGetProgram, onGetProgram},
+    {effSetProgramName, onSetProgramName},
+    {effGetProgramName, onGetProgramName},
+    {effGetParamLabel, onGetParamLabel},
+    {effGetParamDisplay, onGetParamDisplay},
+    {effGetParamName, onGetParamName},
+    {effSetSampleRate, onSetSampleRate},
+    {effSetBlockSize, onSetBlockSize},
+    {effMainsChanged, onMainsChanged},
+    {effEditGetRect, onEditGetRect},
+    {effEditOpen, onEditOpen},
+    {effEditClose, onEditClose},
+    {effEditIdle, onEditIdle},
+    {effIdentify, onIdentify},
+    {effGetChunk, onGetChunk},
+    {effSetChunk, onSetChunk},
+};
+
+constexpr Table kHandlers(kRoutes);
+
+} // namespace
+
+AudioEffect::AudioEffect(audioMasterCallback audioMaster, int32_t numPrograms, int32_t numParams)
+    : audioMaster(audioMaster), numPrograms(numPrograms), numParams(numParams) {
+    std::memset(&cEffect, 0, sizeof cEffect);
+    cEffect.magic = kEffectMagic;
+    cEffect.dispatcher = dispatchEffClass;
+    cEffect.process = processClass;
+    cEffect.setParameter = setParameterClass;
+    cEffect.getParameter = getParameterClass;
+    cEffect.numPrograms = numPrograms;
+    cEffect.numParams = numParams;
+    cEffect.numInputs = 1;
+    cEffect.numOutputs = 2;
+    cEffect.flags = effFlagsCanReplacing;
+    cEffect.ioRatio = 1.0f;
+    cEffect.object = this;
+    cEffect.uniqueID = vstFourCC('N', 'o', 'E', 'f');
+    cEffect.version = 1;
+    cEffect.processReplacing = processReplacingClass;
+    cEffect.processDoubleReplacing = processDoubleReplacingClass;
+}
+
+AudioEffect::~AudioEffect() { delete editor; }
+
+void AudioEffect::setEditor(AEffEditor* newEditor) {
+    editor = newEditor;
+    if (editor)
+        cEffect.flags |= effFlagsHasEditor;
+    else
+        cEffect.flags &= ~effFlagsHasEditor;
+}
+
+void AudioEffect::canProcessReplacing(bool state) {
+    if (state)
+        cEffect.flags |= effFlagsCanReplacing;
+    else
+        cEffect.flags &= ~effFlagsCanReplacing;
+}
+
+void AudioEffect::setParameterAutomated(int32_t index, float value) {
+    setParameter(index, value);
+    if (audioMaster) audioMaster(&cEffect, audioMasterAutomate, index, 0, nullptr, value);
+}
+
+intptr_t AudioEffect::getMasterVersion() {
+    return audioMaster ? audioMaster(&cEffect, audioMasterVersion, 0, 0, nullptr, 0.0f) : 1;
+}
+
+void AudioEffect::masterIdle() {
+    if (audioMaster) audioMaster(&cEffect, audioMasterIdle, 0, 0, nullptr, 0.0f);
+}
+
+bool AudioEffect::beginEdit(int32_t index) {
+    return audioMaster && audioMaster(&cEffect, audioMasterBeginEdit, index, 0, nullptr, 0.0f);
+}
+
+bool AudioEffect::endEdit(int32_t index) {
+    return audioMaster && audioMaster(&cEffect, audioMasterEndEdit, index, 0, nullptr, 0.0f);
+}
+
+intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                 float opt) {
+    Table::Handler handler = kHandlers.find(opcode);
+    return handler ? handler(*this, index, value, ptr, opt) : 0;
+}
+
+void AudioEffect::float2string(float value, char* text, int32_t maxLen) {
+    double v = value; // widened without change
+    if (std::isnan(v)) return copyOut("NaN", text, maxLen);
+    char s[32];
+    int c = 0;
+    const bool negative = v < 0;
+    if (negative) {
+        s[c++] = '-';
+        v = -v;
+    }
+    if (v > (negative ? 9999999.0 : 99999999.0)) return copyOut("Huge!", text, maxLen);
+
+    const double integral = std::floor(v);
+    char digits[24];
+    const int count = decimalDigits(uint64_t(integral), digits);
+    const int room = negative ? 6 : 7;
+    const int shown = count > room ? room : count;
+    std::memcpy(s + c, digits + (count - shown), size_t(shown));
+    c += shown;
+    s[c++] = '.';
+    int places = count > room ? 0 : maxLen - c;
+    if (places > 0) {
+        // Truncated, never rounded into the last digit shown.
+        const double scaled = (v - integral) * std::pow(10.0, places);
+        char fraction[24];
+        const int n = decimalDigits(uint64_t(scaled), fraction);
+        for (int i = n; i < places; ++i) s[c++] = '0';
+        std::memcpy(s + c, fraction, size_t(n < places ? n : places));
+        c += n < places ? n : places;
+    }
+    s[c] = 0;
+    copyOut(s, text, maxLen);
+}
+
+void AudioEffect::int2string(int32_t value, char* text, int32_t maxLen) {
+    if (value >= 100000000 || value <= -100000000) return copyOut("Huge!", text, maxLen);
+    char s[16];
+    int c = 0;
+    int64_t v = value;
+    if (v < 0) {
+        s[c++] = '-';
+        v = -v;
+    }
+    if (v != 0) c += decimalDigits(uint64_t(v), s + c); // 0 has no digit at all
+    s[c] = 0;
+    copyOut(s, text, maxLen < c ? c : maxLen);
+}

@@ -1,0 +1,8 @@
+#include "vst/module.h"
+
+namespace {
+void* gModuleHandle = nullptr;
+}
+
+void* moduleHandle() { return gModuleHandle; }
+void setModuleHandle(void* handle) { gModuleHandle = handle; }
