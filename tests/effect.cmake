@@ -1,0 +1,2 @@
+daruriv_host_test(effect_host_test effect_host_test.cpp)
+daruriv_unit_test(value_text_test LIBS daruriv_vst SOURCES value_text_test.cpp)
