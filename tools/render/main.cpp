@@ -1,0 +1,106 @@
+// daruriv-render: an offline host that runs sound files through the Daruriv
+// module, lists its programs and parameters, and plots its gain.
+#include <cstdio>
+#include <fstream>
+#include <optional>
+
+#include "audio_file.h"
+#include "demo_sound.h"
+#include "gain_plot.h"
+#include "options.h"
+#include "plugin_host.h"
+#include "render.h"
+#include "render_error.h"
+#include "settings.h"
+
+void note(const std::string& text) {
+    std::fprintf(stderr, "daruriv-render: note: %s\n", text.c_str());
+}
+
+namespace {
+
+PlotText plotText(const Effect& effect, const Options& options, double sampleRate) {
+    PlotText text;
+    text.title = "Daruriv gain over time: " + effect.currentProgramName() +
+                 (options.sets.empty() ? "" : " (edited)");
+    char part[128];
+    for (int i = 0; i < effect.numParams(); ++i) {
+        if (i == kRateModeParameter) continue;
+        std::snprintf(part, sizeof part, "%s %.3g  \xc2\xb7  ", effect.paramName(i).c_str(),
+                      effect.parameter(i));
+        text.subtitle += part;
+    }
+    static const char* const kModeRates[] = {"44.1", "48", "88.2", "96"};
+    int mode = static_cast<int>(effect.parameter(kRateModeParameter));
+    std::snprintf(part, sizeof part, "rate mode %s kHz at %g Hz",
+                  mode >= 7 && mode <= 10 ? kModeRates[mode - 7] : "44.1", sampleRate);
+    text.subtitle += part;
+    return text;
+}
+
+void writePlot(const Module& module, const EffectSettings& settings, const Options& options,
+               double sampleRate, PendingFile& pending) {
+    Effect effect(module); // fresh oscillators, so the plot starts where a render does
+    applySettings(effect, settings, sampleRate);
+    GainTrace trace =
+        traceGain(effect, sampleRate, options.seconds, options.blockSize, kPlotColumns);
+    std::ofstream svg(pending.path(), std::ios::binary | std::ios::trunc);
+    svg << gainPlotSvg(trace, plotText(effect, options, sampleRate));
+    svg.close();
+    if (!svg) throw RenderError("cannot write '" + pending.target() + "'");
+}
+
+int outputFormat(const InputFile& input, const Options& options) {
+    return chooseOutputFormat({input.info().format, 2, input.info().samplerate, *options.output(),
+                               options.format, options.subtype});
+}
+
+int run(const Options& options) {
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!options.demoPath.empty()) writeDemo(options.demoPath);
+    if (options.files.empty() && !options.list && options.plotPath.empty()) return 0;
+
+    std::optional<InputFile> input;
+    if (options.input()) input.emplace(*options.input());
+    Module module(options.pluginPath.empty() ? defaultModulePath() : options.pluginPath);
+    Effect effect(module);
+    EffectSettings settings = resolveSettings(effect, options);
+    double sampleRate = input ? input->info().samplerate : options.rate.value_or(44100);
+    int format = options.output() ? outputFormat(*input, options) : 0;
+
+    // Claim the outputs before any work, so that an unwritable one stops us early.
+    std::optional<PendingFile> rendered, plot;
+    if (options.output()) rendered.emplace(*options.output());
+    if (!options.plotPath.empty()) plot.emplace(options.plotPath);
+
+    applySettings(effect, settings, sampleRate);
+    if (rendered || plot) explainRateMode(settings, sampleRate);
+    if (options.list) std::fputs(describeEffect(effect).c_str(), stdout);
+    if (rendered) {
+        OutputFile output(*rendered, format, 2, input->info().samplerate);
+        renderFile(*input, effect, output, options.blockSize);
+        output.close();
+    }
+    if (plot) writePlot(module, settings, options, sampleRate, *plot);
+    if (rendered) rendered->commit();
+    if (plot) plot->commit();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    removePendingFilesOnSignals();
+    try {
+        return run(parseOptions(argc, argv));
+    } catch (const RenderError& error) {
+        std::fprintf(stderr, "daruriv-render: %s\n", error.what());
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "daruriv-render: internal error: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,36 @@
+// Command-line options of daruriv-render.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct Options {
+    std::vector<std::string> files; // INPUT [OUTPUT]
+    std::optional<std::string> program;
+    std::vector<std::pair<std::string, std::string>> sets; // name, value text
+    std::optional<float> rateMode;                         // empty: auto
+    int blockSize = 512;
+    bool list = false;
+    bool help = false;
+    std::string plotPath;
+    double seconds = 2.0;
+    std::optional<int> rate;
+    std::string format;
+    std::string subtype;
+    std::string demoPath;
+    std::string pluginPath;
+
+    const std::string* input() const { return files.size() > 0 ? &files[0] : nullptr; }
+    const std::string* output() const { return files.size() > 1 ? &files[1] : nullptr; }
+};
+
+// Throws RenderError for anything it cannot make sense of.
+Options parseOptions(int argc, char** argv);
+
+// Numbers as the user types them; RenderError names `what` when the text is
+// not one.
+double parseNumber(const std::string& text, const std::string& what);
+
+extern const char* const kUsage;

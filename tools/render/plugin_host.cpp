@@ -1,0 +1,146 @@
+#include "plugin_host.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "render_error.h"
+
+namespace {
+
+intptr_t hostCallback(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
+    return opcode == audioMasterVersion ? kVstVersion : 0;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool isFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+std::string defaultModulePath() {
+    char exe[PATH_MAX] = {};
+    ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (length <= 0)
+        throw RenderError("cannot locate this program to find Daruriv.so; use --plugin");
+    std::string folder = folderOf(std::string(exe, static_cast<size_t>(length)));
+    for (const std::string& dir : {folder, folderOf(folder)}) {
+        std::string candidate = dir + "/Daruriv.so";
+        if (isFile(candidate)) return candidate;
+    }
+    throw RenderError("cannot find Daruriv.so in " + folder + " or its parent; use --plugin PATH");
+}
+
+Module::Module(const std::string& path) : path_(path) {
+    // dlopen searches the library path for a bare name; a host loads files.
+    std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        const char* why = dlerror();
+        throw RenderError("cannot load module '" + path + "': " + (why ? why : "unknown error"));
+    }
+    entry_ = reinterpret_cast<VstPluginMainProc>(dlsym(handle_, "VSTPluginMain"));
+    if (!entry_) {
+        dlclose(handle_);
+        throw RenderError("cannot load module '" + path + "': it exports no VSTPluginMain");
+    }
+}
+
+Module::~Module() {
+    dlclose(handle_);
+}
+
+AEffect* Module::instantiate() const {
+    AEffect* effect = entry_(&hostCallback);
+    if (!effect || effect->magic != kEffectMagic)
+        throw RenderError("cannot load module '" + path_ + "': VSTPluginMain gave no effect");
+    if (!effect->processReplacing || effect->numInputs != 2 || effect->numOutputs != 2) {
+        effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+        throw RenderError("cannot use module '" + path_ +
+                          "': not a two-in, two-out replacing effect");
+    }
+    return effect;
+}
+
+Effect::Effect(const Module& module) : effect_(module.instantiate()) {
+    dispatch(effOpen);
+}
+
+Effect::~Effect() {
+    stop();
+    dispatch(effClose);
+}
+
+intptr_t Effect::dispatch(int opcode, int index, intptr_t value, void* ptr, float opt) const {
+    return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+}
+
+std::string Effect::text(int opcode, int index) const {
+    // The nominal limits are 8 and 24 characters; effects write more.
+    char buffer[256] = {};
+    dispatch(opcode, index, 0, buffer);
+    buffer[sizeof buffer - 1] = '\0';
+    return buffer;
+}
+
+std::string Effect::programName(int index) const {
+    char buffer[256] = {};
+    if (!dispatch(effGetProgramNameIndexed, index, 0, buffer)) return "";
+    buffer[sizeof buffer - 1] = '\0';
+    return buffer;
+}
+
+std::string Effect::currentProgramName() const {
+    return text(effGetProgramName, 0);
+}
+int Effect::currentProgram() const {
+    return static_cast<int>(dispatch(effGetProgram));
+}
+void Effect::setProgram(int index) {
+    dispatch(effSetProgram, 0, index);
+}
+
+std::string Effect::paramName(int index) const {
+    return text(effGetParamName, index);
+}
+std::string Effect::paramLabel(int index) const {
+    return text(effGetParamLabel, index);
+}
+std::string Effect::paramDisplay(int index) const {
+    return text(effGetParamDisplay, index);
+}
+
+float Effect::parameter(int index) const {
+    return effect_->getParameter(effect_, index);
+}
+void Effect::setParameter(int index, float value) {
+    effect_->setParameter(effect_, index, value);
+}
+
+void Effect::start(double sampleRate, int blockSize) {
+    stop();
+    dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
+    dispatch(effSetBlockSize, 0, blockSize);
+    dispatch(effMainsChanged, 0, 1);
+    running_ = true;
+}
+
+void Effect::stop() {
+    if (!running_) return;
+    dispatch(effMainsChanged, 0, 0);
+    running_ = false;
+}
+
+void Effect::process(float** inputs, float** outputs, int frames) {
+    effect_->processReplacing(effect_, inputs, outputs, frames);
+}

@@ -1,0 +1,18 @@
+// A progress bar on stderr, only for long files on a terminal.
+#pragma once
+
+#include <cstdint>
+
+class Progress {
+public:
+    Progress(int64_t totalFrames, double sampleRate);
+    ~Progress();
+    void update(int64_t doneFrames);
+    void finish();
+
+private:
+    int64_t total_;
+    double rate_;
+    bool shown_;
+    int lastPermille_ = -1;
+};

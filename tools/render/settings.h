@@ -1,0 +1,38 @@
+// The user's program and parameter choices, checked against the names one
+// instance reports and then applied to any instance of the same module.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "plugin_host.h"
+
+struct ParameterSetting {
+    int index;
+    float value;
+};
+
+struct EffectSettings {
+    std::optional<int> program;
+    std::optional<float> rateMode; // empty: follow the sample rate
+    std::vector<ParameterSetting> parameters;
+};
+
+EffectSettings resolveSettings(const Effect& effect, const Options& options);
+
+// Program, then rate mode, then the --set values in the order given.
+void applySettings(Effect& effect, const EffectSettings& settings, double sampleRate);
+
+// The rate mode for a sample rate, or empty when none matches.
+std::optional<float> rateModeFor(double sampleRate);
+
+// Says once on stderr when auto cannot follow the sample rate.
+void explainRateMode(const EffectSettings& settings, double sampleRate);
+
+// Programs and parameters the way a host lists them.
+std::string describeEffect(const Effect& effect);
+
+// The index of the "Sample Rate" parameter of our effect.
+constexpr int kRateModeParameter = 5;
