@@ -1,2 +1,3 @@
 daruriv_host_test(effect_host_test effect_host_test.cpp)
 daruriv_unit_test(value_text_test LIBS daruriv_vst SOURCES value_text_test.cpp)
+daruriv_host_test(processing_host_test processing_host_test.cpp)

@@ -27,7 +27,7 @@ public:
     std::vector<float> pannerTable = table(kPannerLength);
 
     static std::vector<float> table(int32_t length) {
-        std::vector<float> t(size_t(length));
+        std::vector<float> t(static_cast<size_t>(length));
         float a = 0.0f;
         for (int32_t k = 0; k < length; ++k) {
             double d = double(a);

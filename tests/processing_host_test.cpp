@@ -1,0 +1,344 @@
+// The audio path through the AEffect record, against the literal model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "tests/host.h"
+#include "tests/reference_dsp.h"
+
+namespace {
+
+struct Stereo {
+    std::vector<float> left, right;
+    explicit Stereo(size_t n, float value = 0.0f) : left(n, value), right(n, value) {}
+    size_t size() const { return left.size(); }
+};
+
+Stereo noise(size_t n, uint32_t seed) {
+    Stereo s(n);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    for (size_t i = 0; i < n; ++i) s.left[i] = d(rng), s.right[i] = d(rng);
+    return s;
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// First frame at which two signals differ in any bit, or -1.
+long firstDifference(const Stereo& a, const Stereo& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!sameBits(a.left[i], b.left[i]) || !sameBits(a.right[i], b.right[i])) return long(i);
+    return -1;
+}
+
+struct Settings {
+    float depth, speed, panner, pannerSpeed, mix, mode;
+};
+
+class Processing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(host.module.loaded()) << "cannot load " << modulePath();
+        effect = host.create();
+        ASSERT_NE(effect, nullptr);
+    }
+    void TearDown() override { host.destroy(effect); }
+
+    void set(int32_t index, float value) { effect->setParameter(effect, index, value); }
+    void apply(const Settings& s) {
+        set(0, s.depth), set(1, s.speed), set(2, s.panner), set(3, s.pannerSpeed), set(4, s.mix);
+        set(5, s.mode);
+        model.tremoloDepth = s.depth, model.tremoloSpeed = s.speed, model.stereoPanner = s.panner;
+        model.pannerSpeed = s.pannerSpeed, model.mix = s.mix;
+        model.sampleRateMode = int32_t(s.mode);
+    }
+
+    // Runs the module over the input in blocks of the given sizes (cycled),
+    // out of place or in place.
+    Stereo run(const Stereo& in, const std::vector<int32_t>& blocks, bool inPlace = false) {
+        Stereo out = inPlace ? in : Stereo(in.size(), 12345.0f);
+        size_t pos = 0;
+        for (size_t b = 0; pos < in.size(); ++b) {
+            int32_t n = blocks[b % blocks.size()];
+            if (pos + size_t(n) > in.size()) n = int32_t(in.size() - pos);
+            float* inputs[2] = {const_cast<float*>(in.left.data() + pos),
+                                const_cast<float*>(in.right.data() + pos)};
+            float* outputs[2] = {out.left.data() + pos, out.right.data() + pos};
+            if (inPlace) inputs[0] = outputs[0], inputs[1] = outputs[1];
+            effect->processReplacing(effect, inputs, outputs, n);
+            pos += size_t(n);
+        }
+        return out;
+    }
+
+    Stereo expected(const Stereo& in) {
+        Stereo out(in.size());
+        model.process(in.left.data(), in.right.data(), out.left.data(), out.right.data(),
+                      int32_t(in.size()));
+        return out;
+    }
+
+    TestHost host;
+    AEffect* effect = nullptr;
+    ReferenceTremolo model;
+};
+
+TEST_F(Processing, FactoryProgramsMatchTheModelInAnyBlocking) {
+    const std::vector<std::vector<int32_t>> blockings = {{4096}, {1}, {3, 5, 7}, {2, 64, 13}};
+    const Stereo in = noise(30000, 7);
+    for (int32_t program = 0; program < 10; ++program) {
+        for (size_t b = 0; b < blockings.size(); ++b) {
+            TestHost freshHost;
+            AEffect* e = freshHost.create();
+            std::swap(e, effect);
+            host.dispatch(effect, effSetProgram, 0, program);
+            model = ReferenceTremolo();
+            Settings s{effect->getParameter(effect, 0), effect->getParameter(effect, 1),
+                       effect->getParameter(effect, 2), effect->getParameter(effect, 3),
+                       effect->getParameter(effect, 4), 7.0f};
+            apply(s);
+            const bool inPlace = b % 2 == 1;
+            EXPECT_EQ(firstDifference(run(in, blockings[b], inPlace), expected(in)), -1)
+                << "program " << program << " blocking " << b;
+            std::swap(e, effect);
+            freshHost.destroy(e);
+        }
+    }
+}
+
+TEST_F(Processing, RateModesAndEdgeSettingsMatchTheModel) {
+    const Settings cases[] = {
+        {1, 1, 1, 1, 1, 7},          {1, 1, 1, 1, 1, 8},         {1, 1, 1, 1, 1, 9},
+        {1, 1, 1, 1, 1, 10},         {0.5f, 0.3f, 0.7f, 0.2f, 0.5f, 0},
+        {0.5f, 0.3f, 0.7f, 0.2f, 0.5f, 1}, {0.5f, 0.3f, 0.7f, 0.2f, 0.5f, 6},
+        {0.5f, 0.3f, 0.7f, 0.2f, 0.5f, 11}, {1.7f, 0.9f, 1.6f, 0.8f, 1, 7},
+        {0.3f, 0.9f, 0, 0.8f, 0.25f, 7}, {0, 0.9f, 0.9f, 0.8f, 0.75f, 7},
+        {1, 0.5f, 1, 0.5f, 1.5f, 7},  {1, 0.5f, 1, 0.5f, -0.5f, 7},
+    };
+    const Stereo in = noise(20011, 3);
+    for (const Settings& s : cases) {
+        model = ReferenceTremolo();
+        TestHost freshHost;
+        AEffect* e = freshHost.create();
+        std::swap(e, effect);
+        apply(s);
+        EXPECT_EQ(firstDifference(run(in, {1000, 17}), expected(in)), -1)
+            << s.depth << " " << s.speed << " " << s.panner << " " << s.pannerSpeed << " "
+            << s.mix << " mode " << s.mode;
+        std::swap(e, effect);
+        freshHost.destroy(e);
+    }
+}
+
+TEST_F(Processing, OddModesSoundLikeMode7) {
+    const Stereo in = noise(5000, 11);
+    apply({1, 0.8f, 1, 0.6f, 0.9f, 7});
+    const Stereo reference = run(in, {512});
+    for (float mode : {0.0f, 1.0f, 6.0f, 11.0f, -5.0f}) {
+        TestHost freshHost;
+        AEffect* e = freshHost.create();
+        std::swap(e, effect);
+        apply({1, 0.8f, 1, 0.6f, 0.9f, mode});
+        EXPECT_EQ(firstDifference(run(in, {512}), reference), -1) << "mode " << mode;
+        std::swap(e, effect);
+        freshHost.destroy(e);
+    }
+}
+
+TEST_F(Processing, TremoloTableThroughTheOutput) {
+    // Depth 1, mix 1 and one entry per frame: a constant 1.0 comes out as the table.
+    apply({1, 0.1f, 0, 0, 1, 7});
+    const Stereo out = run(Stereo(18002, 1.0f), {4096});
+    int ones = 0;
+    for (size_t k = 0; k < out.size(); ++k) {
+        ASSERT_GE(out.left[k], 0.0f) << k;
+        ASSERT_TRUE(sameBits(out.left[k], out.right[k]));
+        if (out.left[k] == 1.0f) {
+            ++ones;
+            EXPECT_TRUE(k >= 8999 && k <= 9001) << k;
+        }
+    }
+    EXPECT_EQ(ones, 3);
+    EXPECT_EQ(out.left[0], 0.0f);
+    EXPECT_NEAR(out.left[18001], 0.000168f, 0.000005f);
+    // The phase has wrapped: the next frame reads entry 0 again.
+    EXPECT_EQ(run(Stereo(1, 1.0f), {1}).left[0], 0.0f);
+}
+
+TEST_F(Processing, PannerTableThroughTheOutput) {
+    apply({0, 0, 1, 0.1f, 1, 7});
+    const Stereo out = run(Stereo(36004, 1.0f), {4096});
+    std::vector<size_t> leftSilent, rightSilent;
+    for (size_t k = 0; k < out.size(); ++k) {
+        if (out.left[k] == 0.0f) leftSilent.push_back(k);
+        if (out.right[k] == 0.0f) rightSilent.push_back(k);
+        // Only one side is ever attenuated.
+        ASSERT_TRUE(out.left[k] == 1.0f || out.right[k] == 1.0f) << k;
+        if (k >= 18002 && k <= 35995) EXPECT_LT(out.right[k], 1.0f) << k;
+        if (k >= 35996) EXPECT_LT(out.left[k], 1.0f) << k;
+    }
+    EXPECT_EQ(leftSilent, (std::vector<size_t>{8999, 9000, 9001}));
+    EXPECT_EQ(rightSilent, (std::vector<size_t>{27004, 27005, 27006}));
+    EXPECT_EQ(out.left[0], 1.0f);
+    EXPECT_EQ(out.right[0], 1.0f);
+}
+
+TEST_F(Processing, FirstFramesAfterConstruction) {
+    apply({1, 0.5f, 0, 0, 1, 7});
+    const Stereo out = run(Stereo(3, 1.0f), {3});
+    EXPECT_EQ(out.left[0], 0.0f);
+    EXPECT_EQ(out.right[0], 0.0f);
+    EXPECT_EQ(out.left[1], model.tremoloTable[5]);
+    EXPECT_EQ(out.left[2], model.tremoloTable[10]);
+}
+
+TEST_F(Processing, ZeroMixPassesInputBitForBitWhilePhasesRun) {
+    const Stereo in = noise(3000, 5);
+    apply({1, 0.7f, 1, 0.7f, 0, 7});
+    EXPECT_EQ(firstDifference(run(in, {256}), in), -1);
+    expected(in); // the model's oscillators run the same frames
+    // With mix 1 the output follows the model from where both oscillators are.
+    set(4, 1.0f);
+    model.mix = 1.0f;
+    EXPECT_EQ(firstDifference(run(in, {256}), expected(in)), -1);
+}
+
+TEST_F(Processing, PathsOffLeaveTheSignalAlone) {
+    const Stereo in = noise(2000, 9);
+    const Settings off[] = {
+        {0.8f, 0, 0.9f, 0, 1, 7},          // depth and amount without speed
+        {0, 0.5f, 0, 0.5f, 1, 7},          // speed without depth
+        {-1, 0.5f, -1, 0.5f, 1, 7},        // negative amounts
+        {std::nanf(""), 0.5f, std::nanf(""), 0.5f, 1, 7},
+        {0.8f, -0.5f, 0.8f, std::nanf(""), 1, 7},
+    };
+    for (const Settings& s : off) {
+        apply(s);
+        EXPECT_EQ(firstDifference(run(in, {100}), in), -1);
+        EXPECT_EQ(firstDifference(run(in, {100}, true), in), -1);
+    }
+}
+
+Stereo slice(const Stereo& s, size_t from, size_t n) {
+    Stereo out(n);
+    std::copy_n(s.left.begin() + long(from), n, out.left.begin());
+    std::copy_n(s.right.begin() + long(from), n, out.right.begin());
+    return out;
+}
+
+// One stream, and the same stream interrupted by empty blocks and by requests
+// that must not disturb the oscillators.
+TEST_F(Processing, EmptyBlocksAndHostStateChangeNothing) {
+    const Stereo in = noise(4000, 13);
+    apply({0.9f, 0.6f, 0.8f, 0.4f, 0.7f, 7});
+    const Stereo straight = expected(in);
+
+    const Stereo head = run(slice(in, 0, 2000), {2000});
+    float* none[2] = {nullptr, nullptr};
+    effect->processReplacing(effect, none, none, 0);
+    effect->processReplacing(effect, none, none, -5);
+    host.dispatch(effect, effMainsChanged, 0, 0);
+    host.dispatch(effect, effSetSampleRate, 0, 0, nullptr, 96000.0f);
+    host.dispatch(effect, effSetBlockSize, 0, 77);
+    host.dispatch(effect, effMainsChanged, 0, 1);
+    const Stereo tail = run(slice(in, 2000, 2000), {2000});
+
+    EXPECT_EQ(firstDifference(head, slice(straight, 0, 2000)), -1);
+    EXPECT_EQ(firstDifference(tail, slice(straight, 2000, 2000)), -1);
+}
+
+TEST_F(Processing, ProgramChangesDoNotResetTheOscillators) {
+    const Stereo in = noise(6000, 17);
+    apply({1, 0.5f, 1, 0.5f, 1, 7});
+    Stereo out = run(in, {700});
+    Stereo ref = expected(in);
+    EXPECT_EQ(firstDifference(out, ref), -1);
+    host.dispatch(effect, effSetProgram, 0, 2);
+    model.tremoloDepth = 0.77999f, model.tremoloSpeed = 0.5f, model.stereoPanner = 1.0f;
+    model.pannerSpeed = 0.495f, model.mix = 0.545f;
+    EXPECT_EQ(firstDifference(run(in, {333}), expected(in)), -1);
+}
+
+// Hostile values that a host may send: the output stays finite and within what
+// the gains allow, and no table is read out of bounds (the sanitizer build and
+// the bounds of the output catch that).
+TEST_F(Processing, HostileSpeedsStayInsideTheTables) {
+    const float inf = 1.0f / 0.0f;
+    const float hostile[] = {1800.2f, 1800.3f, 3600.4f, 5000.0f, 1e6f, 3e38f, inf,
+                             std::nanf(""), -1e30f, 1e-42f, 2.0f};
+    const Stereo in = noise(4099, 21);
+    for (float speed : hostile) {
+        for (float mode : {7.0f, 10.0f, 0.0f}) {
+            apply({1, speed, 1, speed, 1, mode});
+            const Stereo out = run(in, {4096, 3});
+            for (size_t i = 0; i < out.size(); ++i) {
+                ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i]))
+                    << "speed " << speed << " frame " << i;
+                ASSERT_LE(std::fabs(out.left[i]), std::fabs(in.left[i])) << speed;
+                ASSERT_LE(std::fabs(out.right[i]), std::fabs(in.right[i])) << speed;
+            }
+        }
+    }
+}
+
+TEST_F(Processing, IncrementsOfAWholeTableWrapToTheStart) {
+    // Speed 1800.2 gives an increment of exactly 18002 entries: every frame
+    // reads entry 0, which is silence at depth 1.
+    apply({1, 1800.2f, 0, 0, 1, 7});
+    ASSERT_EQ(1800.2f * 10.0f, 18002.0f);
+    const Stereo out = run(Stereo(64, 1.0f), {64});
+    for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out.left[i], 0.0f) << i;
+    // A speed just past a whole table lands where wrapping frame by frame would.
+    apply({1, 1800.3f, 0, 0, 1, 7});
+    const Stereo past = run(Stereo(8, 1.0f), {8});
+    EXPECT_EQ(past.left[1], model.tremoloTable[1]);
+}
+
+// One fixed scenario whose output must be the same bits in every build of the
+// module: it matches the model here, and the digest the Linux build gives.
+TEST_F(Processing, OutputIsTheSameInEveryBuild) {
+    uint64_t digest = 1469598103934665603ull;
+    auto mixIn = [&](const Stereo& s) {
+        for (size_t i = 0; i < s.size(); ++i)
+            for (float v : {s.left[i], s.right[i]}) {
+                uint32_t bits;
+                std::memcpy(&bits, &v, 4);
+                digest = (digest ^ bits) * 1099511628211ull;
+            }
+    };
+    const Stereo in = noise(8192, 99);
+    for (int32_t program = 0; program < 10; ++program) {
+        host.dispatch(effect, effSetProgram, 0, program);
+        set(5, float(7 + program % 4));
+        mixIn(run(in, {512}));
+    }
+    uint64_t modelDigest = 1469598103934665603ull;
+    std::swap(digest, modelDigest);
+    {
+        ReferenceTremolo m;
+        TestHost freshHost;
+        AEffect* e = freshHost.create();
+        for (int32_t program = 0; program < 10; ++program) {
+            freshHost.dispatch(e, effSetProgram, 0, program);
+            m.tremoloDepth = e->getParameter(e, 0), m.tremoloSpeed = e->getParameter(e, 1);
+            m.stereoPanner = e->getParameter(e, 2), m.pannerSpeed = e->getParameter(e, 3);
+            m.mix = e->getParameter(e, 4), m.sampleRateMode = 7 + program % 4;
+            Stereo out(in.size());
+            for (size_t pos = 0; pos < in.size(); pos += 512)
+                m.process(in.left.data() + pos, in.right.data() + pos, out.left.data() + pos,
+                          out.right.data() + pos, 512);
+            mixIn(out);
+        }
+        freshHost.destroy(e);
+    }
+    std::swap(digest, modelDigest);
+    EXPECT_EQ(digest, modelDigest);
+    EXPECT_EQ(digest, 16415929565487249492ull) << "the output differs from the Linux build";
+}
+
+} // namespace
