@@ -1,0 +1,325 @@
+// daruriv-render as a user runs it: a subprocess on real files. Its output must
+// equal the literal model sample for sample, and bad input must leave nothing.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/reference_dsp.h"
+
+namespace {
+
+std::string gRenderer, gModule;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Sound {
+    int channels = 0, rate = 0, format = 0;
+    std::vector<float> samples; // interleaved
+    size_t frames() const { return samples.size() / size_t(channels); }
+};
+
+void writeSound(const std::string& path, const Sound& sound) {
+    SF_INFO info{};
+    info.channels = sound.channels;
+    info.samplerate = sound.rate;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    sf_writef_float(file, sound.samples.data(), sf_count_t(sound.frames()));
+    sf_close(file);
+}
+
+Sound readSound(const std::string& path) {
+    SF_INFO info{};
+    Sound sound;
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return sound;
+    sound.channels = info.channels;
+    sound.rate = info.samplerate;
+    sound.format = info.format;
+    sound.samples.resize(size_t(info.frames) * size_t(info.channels));
+    sf_readf_float(file, sound.samples.data(), info.frames);
+    sf_close(file);
+    return sound;
+}
+
+// A signal that differs between channels and covers the full range.
+Sound testSignal(int channels, int rate, size_t frames) {
+    Sound sound{channels, rate, 0, {}};
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            sound.samples.push_back(float(0.9 * std::sin(0.0123 * double(i) * (c + 1)) +
+                                          0.1 * std::cos(0.731 * double(i))));
+    return sound;
+}
+
+class RenderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/render_test.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+
+    Result run(const std::vector<std::string>& args) const {
+        std::string outPath = path(".stdout"), errPath = path(".stderr");
+        pid_t child = fork();
+        if (child == 0) {
+            dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+            dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            std::vector<char*> argv{const_cast<char*>(gRenderer.c_str())};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        Result result;
+        int status = 0;
+        waitpid(child, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = slurp(outPath);
+        result.err = slurp(errPath);
+        unlink(outPath.c_str());
+        unlink(errPath.c_str());
+        return result;
+    }
+
+    // What is in the folder apart from the given fixtures.
+    std::vector<std::string> strayFiles(const std::vector<std::string>& fixtures) const {
+        std::vector<std::string> stray;
+        DIR* folder = opendir(dir.c_str());
+        while (dirent* entry = readdir(folder)) {
+            std::string name = entry->d_name;
+            if (name == "." || name == ".." || name == "sub") continue;
+            bool known = false;
+            for (const std::string& f : fixtures)
+                known = known || name == f;
+            if (!known) stray.push_back(name);
+        }
+        closedir(folder);
+        return stray;
+    }
+
+    std::string dir;
+};
+
+struct ReferenceSettings {
+    float depth, speed, panner, pannerSpeed, mix;
+    int mode;
+};
+
+Sound referenceRender(const Sound& input, const ReferenceSettings& s) {
+    ReferenceTremolo model;
+    model.tremoloDepth = s.depth;
+    model.tremoloSpeed = s.speed;
+    model.stereoPanner = s.panner;
+    model.pannerSpeed = s.pannerSpeed;
+    model.mix = s.mix;
+    model.sampleRateMode = s.mode;
+    size_t frames = input.frames();
+    std::vector<float> in[2], out[2];
+    for (int c = 0; c < 2; ++c) {
+        out[c].resize(frames);
+        for (size_t i = 0; i < frames; ++i)
+            in[c].push_back(input.samples[i * size_t(input.channels) +
+                                          size_t(std::min(c, input.channels - 1))]);
+    }
+    model.process(in[0].data(), in[1].data(), out[0].data(), out[1].data(), int32_t(frames));
+    Sound result{2, input.rate, 0, {}};
+    for (size_t i = 0; i < frames; ++i) {
+        result.samples.push_back(out[0][i]);
+        result.samples.push_back(out[1][i]);
+    }
+    return result;
+}
+
+struct RenderCase {
+    const char* what;
+    int channels, rate;
+    size_t frames;
+    std::vector<std::string> options;
+    ReferenceSettings expected;
+    const char* stderrHas; // nullptr: stderr stays empty (no progress bar off a terminal)
+};
+
+TEST_F(RenderTest, OutputEqualsTheModelSampleForSample) {
+    const ReferenceSettings warble{0.77999f, 0.5f, 1.0f, 0.495f, 0.545f, 7};
+    const ReferenceSettings rotaryDeeper{1.0f, 0.63499f, 1.0f, 0.63999f, 0.75f, 8};
+    const ReferenceSettings ghosts96{1.0f, 0.189999f, 1.0f, 0.474999f, 0.62999f, 10};
+    const ReferenceSettings undulate{1.0f, 0.054999f, 1.0f, 0.75f, 0.68f, 7};
+    const ReferenceSettings waves88{1.0f, 0.174999f, 0.479999f, 0.275f, 1.0f, 9};
+    // clang-format off
+    const RenderCase cases[] = {
+        {"stereo, program by name, odd blocks", 2, 44100, 30011,
+         {"--program", "warble", "--block", "100"}, warble, nullptr},
+        {"long mono at 48 kHz picks mode 8; --set in any case", 1, 48000, 11 * 48000,
+         {"--program", "9", "--set", "tremolo depth=1", "--set", "Mix = 0.75"}, rotaryDeeper,
+         nullptr},
+        {"explicit rate mode, single-frame blocks", 2, 44100, 20000,
+         {"--program", "Ghosts", "--rate-mode", "96", "--block", "1", "--plugin", gModule},
+         ghosts96, nullptr},
+        {"unknown rate keeps mode 7 and says so", 2, 22050, 30011,
+         {"--program", "Undulate"}, undulate, "rate mode 44.1"},
+        {"Sample Rate set directly wins over auto", 2, 44100, 30011,
+         {"--program", "Waves", "--set", "Sample Rate=9"}, waves88, nullptr},
+    };
+    // clang-format on
+    for (const RenderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sound input = testSignal(c.channels, c.rate, c.frames);
+        writeSound(path("in.wav"), input);
+        std::vector<std::string> args = c.options;
+        args.push_back(path("in.wav"));
+        args.push_back(path("out.wav"));
+        Result r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        if (c.stderrHas)
+            EXPECT_NE(r.err.find(c.stderrHas), std::string::npos) << r.err;
+        else
+            EXPECT_EQ(r.err, "");
+
+        Sound output = readSound(path("out.wav"));
+        EXPECT_EQ(output.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        EXPECT_EQ(output.rate, c.rate);
+        ASSERT_EQ(output.channels, 2);
+        Sound expected = referenceRender(input, c.expected);
+        ASSERT_EQ(output.samples.size(), expected.samples.size());
+        size_t mismatches = 0, first = 0;
+        for (size_t i = 0; i < expected.samples.size(); ++i)
+            if (output.samples[i] != expected.samples[i] && mismatches++ == 0) first = i;
+        EXPECT_EQ(mismatches, 0u) << "first at frame " << first / 2 << " channel " << first % 2
+                                  << ": " << output.samples[first]
+                                  << " != " << expected.samples[first];
+        EXPECT_TRUE(strayFiles({"in.wav", "out.wav"}).empty());
+    }
+}
+
+TEST_F(RenderTest, ListShowsTheSettingsAsAHostDoes) {
+    Result r = run({"--list", "--program", "SlowHand", "--set", "Mix=0.25", "--rate-mode", "48"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* text : {"Wurli Classic", "*  3  SlowHand", "9  Rotary", "Tremolo Depth",
+                             "1.000000 amount", "0.140000 amount", "0.250000 percent", "8 Hz"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text << " missing in\n" << r.out;
+}
+
+TEST_F(RenderTest, PlotIsACompactLabelledChart) {
+    Result r = run(
+        {"--program", "Warble", "--plot", path("gain.svg"), "--seconds", "30", "--rate", "96000"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string svg = slurp(path("gain.svg"));
+    EXPECT_EQ(svg.rfind("<svg", 0), 0u);
+    for (const char* text :
+         {"Time (s)", "Gain", "Left channel", "Right channel", "Warble", ">30<", "96000 Hz"})
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+    // Thirty seconds at 96 kHz are 2.88 million frames; the chart stays small.
+    EXPECT_LT(svg.size(), 100000u);
+    EXPECT_TRUE(strayFiles({"gain.svg"}).empty());
+}
+
+TEST_F(RenderTest, DemoIsAFixedStereoSoundThatRendersThroughAProgram) {
+    ASSERT_EQ(run({"--demo", path("demo.wav")}).status, 0);
+    ASSERT_EQ(run({"--demo", path("again.wav")}).status, 0);
+    EXPECT_EQ(slurp(path("demo.wav")), slurp(path("again.wav")));
+    Sound demo = readSound(path("demo.wav"));
+    EXPECT_EQ(demo.rate, 44100);
+    EXPECT_EQ(demo.channels, 2);
+    EXPECT_EQ(demo.frames(), 4u * 44100);
+    float peak = 0;
+    for (float x : demo.samples)
+        peak = std::max(peak, std::fabs(x));
+    EXPECT_GT(peak, 0.5f);
+    EXPECT_LT(peak, 1.0f);
+
+    Result r = run({"--program", "Waves", path("demo.wav"), path("waves.wav")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readSound(path("waves.wav")).frames(), demo.frames());
+}
+
+struct ErrorCase {
+    const char* what;
+    std::vector<std::string> args; // IN, OUT, TEXT and DIR are replaced
+    const char* message;           // part of the one line on stderr
+};
+
+TEST_F(RenderTest, BadInputFailsWithOneLineAndLeavesNoOutput) {
+    const ErrorCase cases[] = {
+        {"missing input", {"DIR/none.wav", "OUT"}, "none.wav"},
+        {"input that is not sound", {"TEXT", "OUT"}, "not a sound file"},
+        {"input with three channels", {"DIR/three.wav", "OUT"}, "3 channels"},
+        {"unknown program name", {"--program", "Nope", "IN", "OUT"}, "unknown program 'Nope'"},
+        {"program index out of range", {"--program", "10", "IN", "OUT"}, "unknown program 10"},
+        {"unknown parameter", {"--set", "Depth=1", "IN", "OUT"}, "unknown parameter 'Depth'"},
+        {"value that is not a number",
+         {"--set", "Mix=loud", "IN", "OUT"},
+         "'loud' is not a number"},
+        {"output folder missing", {"IN", "DIR/sub/none/out.wav"}, "cannot write"},
+        {"plot folder missing", {"--plot", "DIR/sub/none/p.svg", "IN", "OUT"}, "cannot write"},
+        {"module that is no module", {"--plugin", "TEXT", "IN", "OUT"}, "cannot load module"},
+        {"unknown output format", {"--format", "xyz", "IN", "OUT"}, "unknown --format 'xyz'"},
+        {"sample format the container lacks", {"--subtype", "vorbis", "IN", "OUT"}, "--subtype"},
+        {"unknown option", {"--louder", "IN", "OUT"}, "unknown option '--louder'"},
+        {"missing output", {"IN"}, "missing OUTPUT"},
+    };
+    writeSound(path("in.wav"), testSignal(2, 44100, 1000));
+    writeSound(path("three.wav"), testSignal(3, 44100, 1000));
+    std::ofstream(path("notes.txt")) << "not audio\n";
+    const std::vector<std::string> fixtures{"in.wav", "three.wav", "notes.txt"};
+    auto expand = [&](std::string arg) {
+        if (arg == "IN") return path("in.wav");
+        if (arg == "OUT") return path("out.wav");
+        if (arg == "TEXT") return path("notes.txt");
+        if (arg.rfind("DIR", 0) == 0) return dir + arg.substr(3);
+        return arg;
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args;
+        for (const std::string& a : c.args)
+            args.push_back(expand(a));
+        Result r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "not one line: " << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(strayFiles(fixtures), std::vector<std::string>{});
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: render_test DARURIV-RENDER DARURIV.SO\n");
+        return 2;
+    }
+    gRenderer = argv[1];
+    gModule = argv[2];
+    return RUN_ALL_TESTS();
+}
