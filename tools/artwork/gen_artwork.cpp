@@ -526,14 +526,14 @@ void paintScale(cairo_t* cr, double cx, double cy) {
 
 void paintKnobWells(cairo_t* cr) {
     for (const Rect& r : kKnobRects) {
-        paintWell(cr, r.cx(), r.cy(), 23.6, 25.6, kRecessFloor);
+        paintWell(cr, r.cx(), r.cy(), 24.0, 26.0, kRecessFloor);
         paintScale(cr, r.cx(), r.cy());
     }
 }
 
 void paintLampSockets(cairo_t* cr) {
     for (const Rect& r : kLampRects)
-        paintWell(cr, r.cx(), r.cy(), 7.4, 8.6, kSocketFloor);
+        paintWell(cr, r.cx(), r.cy(), 7.8, 9.0, kSocketFloor);
 }
 
 void paintJewel(cairo_t* cr) {
