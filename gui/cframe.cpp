@@ -1,0 +1,144 @@
+#include "gui/cframe.h"
+
+#include <algorithm>
+
+#include "gui/platform.h"
+
+#ifdef _WIN32
+#include <ole2.h>
+#endif
+
+namespace {
+int32_t nonNegative(int32_t v) {
+    return std::max(v, 0);
+}
+} // namespace
+
+CFrame::CFrame(const CRect& size, void* systemWindow, CFrameOwner* editor)
+    : CView(CRect(0, 0, nonNegative(size.width()), nonNegative(size.height()))),
+      systemWindow(systemWindow), editor(editor),
+      surface(size_t(nonNegative(size.width())) * size_t(nonNegative(size.height())), 0u),
+      context(surface.data(), this->size.width(), this->size.height()) {
+#ifdef _WIN32
+    OleInitialize(nullptr);
+#endif
+    if (systemWindow) window = createPlatformWindow(*this, systemWindow);
+}
+
+CFrame::~CFrame() {
+    window.reset();
+    for (CView* view : views) {
+        view->forget(); // the frame's own reference
+        view->forget(); // the creator's, handed over by addView
+    }
+    setBackground(nullptr);
+#ifdef _WIN32
+    OleUninitialize();
+#endif
+}
+
+void CFrame::setBackground(CBitmap* bitmap) {
+    if (bitmap) bitmap->remember();
+    if (background) background->forget();
+    background = bitmap;
+    drawnOnce = false;
+}
+
+void CFrame::addView(CView* view) {
+    if (!view) return;
+    view->remember();
+    view->setFrame(this);
+    views.push_back(view);
+}
+
+CView* CFrame::getView(int32_t index) const {
+    return index >= 0 && index < getNbViews() ? views[size_t(index)] : nullptr;
+}
+
+void CFrame::draw(CDrawContext* target) {
+    if (background) background->draw(target, size);
+    for (CView* view : views)
+        view->draw(target);
+    setDirty(false);
+}
+
+void CFrame::redrawDirtyViews() {
+    for (CView* view : views) {
+        if (!view->isDirty()) continue;
+        const CRect& area = view->getViewSize();
+        // The panel behind the view first, so left-out pixels show it.
+        if (background) background->draw(&context, area, CPoint(area.left, area.top));
+        view->draw(&context);
+        invalidate(area);
+    }
+}
+
+const uint32_t* CFrame::prepareSurface() {
+    if (!drawnOnce) {
+        draw(&context);
+        drawnOnce = true;
+        invalidate(size);
+    }
+    return surface.data();
+}
+
+void CFrame::idle() {
+    if (window) window->pollEvents();
+    if (drawnOnce)
+        redrawDirtyViews();
+    else
+        prepareSurface();
+    present();
+}
+
+void CFrame::dispatchPendingPaint() {
+    if (window) window->dispatchPendingPaint();
+}
+
+void CFrame::invalidate(const CRect& area) {
+    pending = pending.united(area.intersected(size));
+}
+
+void CFrame::present() {
+    if (pending.isEmpty()) return;
+    const CRect area = pending;
+    pending = CRect();
+    if (window) window->present(area);
+}
+
+CView* CFrame::viewAt(const CPoint& where) const {
+    // Views added later lie on top.
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        if ((*it)->getMouseEnabled() && (*it)->getViewSize().pointInside(where)) return *it;
+    return nullptr;
+}
+
+bool CFrame::onMouseDown(const CPoint& where, int32_t buttons) {
+    CView* view = viewAt(where);
+    if (!view || !view->onMouseDown(where, buttons)) return false;
+    mouseView = view;
+    return true;
+}
+
+bool CFrame::onMouseMoved(const CPoint& where, int32_t buttons) {
+    return mouseView && mouseView->onMouseMoved(where, buttons);
+}
+
+bool CFrame::onMouseUp(const CPoint& where, int32_t buttons) {
+    CView* view = mouseView;
+    mouseView = nullptr;
+    return view && view->onMouseUp(where, buttons);
+}
+
+bool CFrame::onWheel(const CPoint& where, float distance, int32_t buttons) {
+    CView* view = viewAt(where);
+    return view && view->onWheel(where, distance, buttons);
+}
+
+bool CFrame::onKeyDown(const VstKeyCode& key) {
+    return focusView && focusView->onKeyDown(key);
+}
+
+bool CFrame::onKeyUp(const VstKeyCode& key) {
+    return focusView && focusView->onKeyUp(key);
+}

@@ -1,0 +1,86 @@
+// The editor's window content: a background, the views on it, and the one
+// offscreen surface they all draw into. With a parent window the frame shows
+// the surface in a child window; with none it is headless and only draws.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gui/cbitmap.h"
+#include "gui/cview.h"
+
+class PlatformWindow;
+
+// What views may ask of the editor that owns their frame.
+class CFrameOwner {
+public:
+    virtual ~CFrameOwner() = default;
+    virtual void beginEdit(int32_t index) = 0;
+    virtual void endEdit(int32_t index) = 0;
+    virtual void doIdleStuff() = 0;
+};
+
+class CFrame : public CView {
+public:
+    CFrame(const CRect& size, void* systemWindow, CFrameOwner* editor);
+    ~CFrame() override;
+
+    // Drawn opaque at (0, 0); the frame holds its own reference.
+    void setBackground(CBitmap* bitmap);
+    CBitmap* getBackground() const { return background; }
+
+    // The frame takes over the creator's reference together with one of its
+    // own, and drops both when it is destroyed.
+    void addView(CView* view);
+    int32_t getNbViews() const { return int32_t(views.size()); }
+    CView* getView(int32_t index) const;
+
+    // Input and exposure first, then every dirty view is redrawn over the
+    // background behind it, and the changed area is shown. The first pass
+    // draws everything.
+    void idle();
+    void dispatchPendingPaint();
+    // Everything: the background, then each view in the order added.
+    void draw(CDrawContext* context) override;
+
+    // Called by the window: this area must be shown again.
+    void invalidate(const CRect& area);
+    // The frame's pixels, fully drawn first if nothing was yet.
+    const uint32_t* prepareSurface();
+
+    // Input from the window, in window coordinates.
+    bool onMouseDown(const CPoint& where, int32_t buttons) override;
+    bool onMouseMoved(const CPoint& where, int32_t buttons) override;
+    bool onMouseUp(const CPoint& where, int32_t buttons) override;
+    bool onWheel(const CPoint& where, float distance, int32_t buttons) override;
+    bool onKeyDown(const VstKeyCode& key) override;
+    bool onKeyUp(const VstKeyCode& key) override;
+    void setFocusView(CView* view) { focusView = view; }
+    CView* getFocusView() const { return focusView; }
+
+    CFrameOwner* getEditor() const { return editor; }
+    void* getSystemWindow() const { return systemWindow; }
+    bool isHeadless() const { return !window; }
+    int32_t getWidth() const { return size.width(); }
+    int32_t getHeight() const { return size.height(); }
+    const uint32_t* getSurface() const { return surface.data(); }
+    uint32_t getPixel(int32_t x, int32_t y) const { return surface[size_t(y) * getWidth() + x]; }
+
+private:
+    CView* viewAt(const CPoint& where) const;
+    void redrawDirtyViews();
+    void present();
+
+    void* systemWindow;
+    CFrameOwner* editor;
+    CBitmap* background = nullptr;
+    std::vector<CView*> views;
+    CView* mouseView = nullptr;
+    CView* focusView = nullptr;
+    std::vector<uint32_t> surface;
+    CDrawContext context;
+    CRect pending; // drawn or exposed, not yet shown
+    bool drawnOnce = false;
+    std::unique_ptr<PlatformWindow> window;
+};

@@ -1,0 +1,40 @@
+// What the toolkit needs from the operating system. One implementation per
+// system: linux/ with x11/, or win32/.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gui/bmp.h"
+#include "gui/geometry.h"
+
+class CFrame;
+
+// The frame's child window. It shows the frame's surface and hands input
+// back to the frame.
+class PlatformWindow {
+public:
+    virtual ~PlatformWindow() = default;
+    // Copies this part of the frame's surface to the screen.
+    virtual void present(const CRect& area) = 0;
+    // Delivers the input and exposure that arrived since the last call.
+    virtual void pollEvents() {}
+    // Handles at most one pending paint request of the calling thread.
+    virtual void dispatchPendingPaint() {}
+};
+
+// A child window of `parent` (an X11 Window id or an HWND) of the frame's
+// size, or null if none can be made; the frame then works headless.
+std::unique_ptr<PlatformWindow> createPlatformWindow(CFrame& frame, void* parent);
+
+// A bitmap resource of the module, 0 x 0 if there is none with this id.
+DecodedBitmap loadBitmapResource(int32_t id);
+
+// Milliseconds from an arbitrary start, wrapping at 2^32.
+uint32_t systemTickCount();
+void sleepMilliseconds(uint32_t ms);
+
+// Every editor of the module is counted, so the window class lives exactly
+// as long as some editor does.
+void platformEditorCreated();
+void platformEditorDestroyed();

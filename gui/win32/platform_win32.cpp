@@ -1,0 +1,63 @@
+// Bitmap resources, time and the editor count on Windows.
+#include <windows.h>
+
+#include "gui/platform.h"
+#include "gui/win32/window_class.h"
+#include "vst/module.h"
+
+HINSTANCE toolkitInstance() {
+    // A test program that links the toolkit directly has no DllMain: its
+    // own image then carries the resources.
+    void* module = moduleHandle();
+    return module ? static_cast<HINSTANCE>(module) : GetModuleHandleA(nullptr);
+}
+
+DecodedBitmap loadBitmapResource(int32_t id) {
+    DecodedBitmap out;
+    HBITMAP bitmap = LoadBitmapA(toolkitInstance(), MAKEINTRESOURCEA(id));
+    if (!bitmap) return out;
+    BITMAP info{};
+    if (GetObjectA(bitmap, sizeof info, &info) && info.bmWidth > 0 && info.bmHeight > 0) {
+        BITMAPINFO request{};
+        request.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        request.bmiHeader.biWidth = info.bmWidth;
+        request.bmiHeader.biHeight = -info.bmHeight; // top row first
+        request.bmiHeader.biPlanes = 1;
+        request.bmiHeader.biBitCount = 32;
+        request.bmiHeader.biCompression = BI_RGB;
+        std::vector<uint32_t> pixels(size_t(info.bmWidth) * size_t(info.bmHeight));
+        HDC dc = CreateCompatibleDC(nullptr);
+        const int rows =
+            GetDIBits(dc, bitmap, 0, UINT(info.bmHeight), pixels.data(), &request, DIB_RGB_COLORS);
+        DeleteDC(dc);
+        if (rows == info.bmHeight) {
+            for (uint32_t& p : pixels)
+                p &= 0xFFFFFFu; // BGRX in memory is 0x00RRGGBB
+            out.width = info.bmWidth;
+            out.height = info.bmHeight;
+            out.pixels = std::move(pixels);
+        }
+    }
+    DeleteObject(bitmap);
+    return out;
+}
+
+uint32_t systemTickCount() {
+    return GetTickCount();
+}
+
+void sleepMilliseconds(uint32_t ms) {
+    Sleep(ms);
+}
+
+namespace {
+int gEditors = 0;
+} // namespace
+
+void platformEditorCreated() {
+    ++gEditors;
+}
+
+void platformEditorDestroyed() {
+    if (--gEditors == 0) unregisterFrameWindowClass();
+}

@@ -1,0 +1,33 @@
+// What the editor window should show, composed here from the resource
+// bitmaps independently of the toolkit: panel, knob images, lamps.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels; // 0x00RRGGBB, top row first
+
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// A 24-bit bottom-up BMP file; empty for anything else.
+Image readBmp(const uint8_t* data, size_t size);
+// One of the bitmaps built into the test (ids 128, 129, 130).
+Image resourceImage(int id);
+
+struct EditorState {
+    float knobs[5]; // by parameter index 0..4
+    int rateMode;   // 7..10
+};
+
+// Image n of the strip for this value, as the knob's offset rule picks it.
+int knobImageFor(float value);
+Image composeEditor(const EditorState& state);
+
+// "" if equal, else the size or the number of differing pixels and the first.
+std::string compareImages(const Image& expected, const Image& actual);

@@ -1,0 +1,86 @@
+#include "vst/aeffguieditor.h"
+
+#include "gui/canimknob.h"
+#include "gui/platform.h"
+
+#ifdef _WIN32
+#include <ole2.h>
+#endif
+
+AEffGUIEditor::AEffGUIEditor(AudioEffect* effect)
+    : AEffEditor(effect), lLastTicks(systemTickCount()) {
+    if (effect) effect->setEditor(this);
+    platformEditorCreated();
+#ifdef _WIN32
+    OleInitialize(nullptr);
+#endif
+}
+
+AEffGUIEditor::~AEffGUIEditor() {
+#ifdef _WIN32
+    OleUninitialize();
+#endif
+    platformEditorDestroyed();
+}
+
+bool AEffGUIEditor::getRect(ERect** r) {
+    if (!r) return false;
+    *r = &rect;
+    return true;
+}
+
+bool AEffGUIEditor::open(void* ptr) {
+    systemWindow = ptr;
+    return true;
+}
+
+void AEffGUIEditor::close() {
+    if (frame) frame->forget();
+    frame = nullptr;
+}
+
+void AEffGUIEditor::idle() {
+    if (inIdleStuff || !frame) return;
+    frame->idle();
+}
+
+bool AEffGUIEditor::onKeyDown(VstKeyCode& keyCode) {
+    return frame && frame->onKeyDown(keyCode);
+}
+
+bool AEffGUIEditor::onKeyUp(VstKeyCode& keyCode) {
+    return frame && frame->onKeyUp(keyCode);
+}
+
+bool AEffGUIEditor::setKnobMode(int32_t val) {
+    CAnimKnob::setKnobMode(val);
+    return true;
+}
+
+int32_t AEffGUIEditor::getKnobMode() {
+    return CAnimKnob::getKnobMode();
+}
+
+void AEffGUIEditor::beginEdit(int32_t index) {
+    if (effect) effect->beginEdit(index);
+}
+
+void AEffGUIEditor::endEdit(int32_t index) {
+    if (effect) effect->endEdit(index);
+}
+
+void AEffGUIEditor::doIdleStuff() {
+    uint32_t now = systemTickCount();
+    // Signed differences keep the comparisons right across the counter's wrap.
+    if (int32_t(lLastTicks - now) > 0) {
+        sleepMilliseconds(4);
+        now += 4;
+        if (int32_t(lLastTicks - now) > 50) return;
+    }
+    idle();
+    if (frame) frame->dispatchPendingPaint();
+    lLastTicks = now + 100;
+    inIdleStuff = true;
+    if (effect) effect->masterIdle();
+    inIdleStuff = false;
+}
