@@ -8,6 +8,9 @@
 // is the one chosen after the previous frame.
 #include <cmath>
 #include <cstring>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "effect/ADelay.h"
 #include "effect/oscillator.h"
@@ -32,6 +35,27 @@ struct Oscillator {
         index = phaseIndex(phase);
         return value;
     }
+
+    // The entries for four frames, into out[0..3]. The same four additions;
+    // since the increment is never negative the phase only grows between
+    // wraps, so when the fourth sum is still inside the table no step wrapped
+    // and the test is needed once, not four times.
+    inline void nextFour(float* out) {
+        const float p1 = phase + increment;
+        const float p2 = p1 + increment;
+        const float p3 = p2 + increment;
+        const float p4 = p3 + increment;
+        if (__builtin_expect(p4 >= length, 0)) {
+            for (int k = 0; k < kLanes; ++k) out[k] = next();
+            return;
+        }
+        out[0] = table[index];
+        out[1] = table[int64_t(p1)];
+        out[2] = table[int64_t(p2)];
+        out[3] = table[int64_t(p3)];
+        phase = p4;
+        index = phaseIndex(p4);
+    }
 };
 
 // Values that another thread may change while a block runs; read per frame.
@@ -40,6 +64,18 @@ struct LiveParameters {
     const std::atomic<float>& stereoPanner;
     const std::atomic<float>& mix;
 };
+
+// a < b ? a : b and a > b ? a : b, lane by lane, with the second operand
+// chosen when either is NaN: the single instructions where there are some.
+inline float minOf(float a, float b) { return a < b ? a : b; }
+inline float maxOf(float a, float b) { return a > b ? a : b; }
+#if defined(__SSE__)
+inline f4 minOf(f4 a, f4 b) { return f4(_mm_min_ps(__m128(a), __m128(b))); }
+inline f4 maxOf(f4 a, f4 b) { return f4(_mm_max_ps(__m128(a), __m128(b))); }
+#else
+inline f4 minOf(f4 a, f4 b) { return a < b ? a : b; }
+inline f4 maxOf(f4 a, f4 b) { return a > b ? a : b; }
+#endif
 
 // (x * g) * mix + (1 - mix) * x, one rounding per operation.
 template <class T> inline T crossfade(T x, T g, T mix, T one) {
@@ -50,70 +86,105 @@ template <class T> inline T crossfade(T x, T g, T mix, T one) {
     return t + u;
 }
 
-template <int kCount> inline void loadLanes(f4& v, const float* src) {
-    if constexpr (kCount == kLanes)
-        std::memcpy(&v, src, sizeof v);
-    else
-        for (int k = 0; k < kCount; ++k) v[k] = src[k];
-}
-
-template <int kCount> inline void storeLanes(float* dst, const f4& v) {
-    if constexpr (kCount == kLanes)
-        std::memcpy(dst, &v, sizeof v);
-    else
-        for (int k = 0; k < kCount; ++k) dst[k] = v[k];
-}
-
-// kCount frames (1 to 4) through the paths that run. Unused lanes stay zero.
-template <bool kTremolo, bool kPanner, int kCount>
-inline void processFrames(const float* inL, const float* inR, float* outL, float* outR,
-                          Oscillator& tremolo, Oscillator& panner, const LiveParameters& live) {
-    const f4 one = {1.0f, 1.0f, 1.0f, 1.0f};
-    const f4 zero = {};
-    f4 left = zero, right = zero, mix = zero, depth = zero, amount = zero;
-    f4 tremoloValue = zero, pannerValue = zero;
-    loadLanes<kCount>(left, inL);
-    loadLanes<kCount>(right, inR);
-    for (int k = 0; k < kCount; ++k) {
-        mix[k] = live.mix.load(relaxed);
-        if (kTremolo) {
-            depth[k] = live.tremoloDepth.load(relaxed);
-            tremoloValue[k] = tremolo.next();
-        }
-        if (kPanner) {
-            amount[k] = live.stereoPanner.load(relaxed);
-            pannerValue[k] = panner.next();
-        }
-    }
+// Both paths on one frame (T = float) or on four frames in lanes (T = f4).
+template <bool kTremolo, bool kPanner, class T>
+inline void applyPaths(T& left, T& right, T mix, T depth, T amount, T tremoloValue,
+                       T pannerValue) {
+    const T one = T{} + 1.0f;
+    const T zero = T{};
     if (kTremolo) {
-        f4 g = (one - depth) + tremoloValue;
-        g = g > one ? one : g;
+        T g = (one - depth) + tremoloValue;
+        g = minOf(one, g); // held at 1; a NaN passes, as with "if g > 1"
         left = crossfade(left, g, mix, one);
         right = crossfade(right, g, mix, one);
     }
     if (kPanner) {
-        const f4 p = pannerValue * amount;
-        const f4 gainL = p > zero ? one - p : one;
-        const f4 gainR = p < zero ? one + p : one;
+        // p > 0 attenuates the left, p < 0 the right; 0, -0 and NaN leave both
+        // at 1. max/min with zero give those gains with the same rounding.
+        const T p = pannerValue * amount;
+        const T gainL = one - maxOf(p, zero);
+        const T gainR = one + minOf(p, zero);
         left = crossfade(left, gainL, mix, one);
         right = crossfade(right, gainR, mix, one);
     }
-    storeLanes<kCount>(outL, left);
-    storeLanes<kCount>(outR, right);
 }
+
+template <bool kTremolo, bool kPanner>
+inline void processFrame(const float* inL, const float* inR, float* outL, float* outR,
+                         float tremoloValue, float pannerValue, const LiveParameters& live) {
+    const float mix = live.mix.load(relaxed);
+    const float depth = kTremolo ? live.tremoloDepth.load(relaxed) : 0.0f;
+    const float amount = kPanner ? live.stereoPanner.load(relaxed) : 0.0f;
+    float left = *inL, right = *inR;
+    applyPaths<kTremolo, kPanner>(left, right, mix, depth, amount, tremoloValue, pannerValue);
+    *outL = left;
+    *outR = right;
+}
+
+// One live value, read once for each of four frames.
+inline f4 readFour(const std::atomic<float>& value) {
+    const float a = value.load(relaxed);
+    const float b = value.load(relaxed);
+    const float c = value.load(relaxed);
+    const float d = value.load(relaxed);
+    return f4{a, b, c, d};
+}
+
+// Four frames with the arithmetic in lanes.
+template <bool kTremolo, bool kPanner>
+inline void processFour(const float* inL, const float* inR, float* outL, float* outR,
+                        const float* tremoloValues, const float* pannerValues,
+                        const LiveParameters& live) {
+    const f4 zero = {};
+    const f4 mix = readFour(live.mix);
+    const f4 depth = kTremolo ? readFour(live.tremoloDepth) : zero;
+    const f4 amount = kPanner ? readFour(live.stereoPanner) : zero;
+    f4 tremoloValue = zero, pannerValue = zero;
+    if (kTremolo) std::memcpy(&tremoloValue, tremoloValues, sizeof tremoloValue);
+    if (kPanner) std::memcpy(&pannerValue, pannerValues, sizeof pannerValue);
+    f4 left, right;
+    std::memcpy(&left, inL, sizeof left);
+    std::memcpy(&right, inR, sizeof right);
+    applyPaths<kTremolo, kPanner>(left, right, mix, depth, amount, tremoloValue, pannerValue);
+    std::memcpy(outL, &left, sizeof left);
+    std::memcpy(outR, &right, sizeof right);
+}
+
+// Frames per pass: first both oscillators step through the pass, gathering
+// their table entries; then the samples go through the paths. Apart, the
+// chains of phase additions run back to back while the arithmetic of the
+// second loop has no dependence from one group of frames to the next.
+constexpr int32_t kPass = 64;
 
 template <bool kTremolo, bool kPanner>
 void processBlock(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
                   Oscillator& tremoloState, Oscillator& pannerState, const LiveParameters& live) {
     // Locals, so that stores to the output cannot alias the oscillator state.
     Oscillator tremolo = tremoloState, panner = pannerState;
-    int32_t i = 0;
-    for (; i + kLanes <= frames; i += kLanes)
-        processFrames<kTremolo, kPanner, kLanes>(inL + i, inR + i, outL + i, outR + i, tremolo,
-                                                 panner, live);
-    for (; i < frames; ++i)
-        processFrames<kTremolo, kPanner, 1>(inL + i, inR + i, outL + i, outR + i, tremolo, panner,
-                                            live);
+    alignas(16) float tremoloValues[kPass];
+    alignas(16) float pannerValues[kPass];
+    for (int32_t start = 0; start < frames; start += kPass) {
+        const int32_t n = frames - start < kPass ? frames - start : kPass;
+        int32_t i = 0;
+        for (; i + kLanes <= n; i += kLanes) {
+            if (kTremolo) tremolo.nextFour(tremoloValues + i);
+            if (kPanner) panner.nextFour(pannerValues + i);
+        }
+        for (; i < n; ++i) {
+            if (kTremolo) tremoloValues[i] = tremolo.next();
+            if (kPanner) pannerValues[i] = panner.next();
+        }
+        const float* l = inL + start;
+        const float* r = inR + start;
+        float* ol = outL + start;
+        float* or_ = outR + start;
+        for (i = 0; i + kLanes <= n; i += kLanes)
+            processFour<kTremolo, kPanner>(l + i, r + i, ol + i, or_ + i, tremoloValues + i,
+                                           pannerValues + i, live);
+        for (; i < n; ++i)
+            processFrame<kTremolo, kPanner>(l + i, r + i, ol + i, or_ + i, tremoloValues[i],
+                                            pannerValues[i], live);
+    }
     tremoloState = tremolo;
     pannerState = panner;
 }

@@ -6,9 +6,12 @@
 // Phase in table entries, 0 <= phase < length. One single-precision add and at
 // most one subtraction of the length: the exact order of the reference sound.
 // Stays in range while 0 <= increment < length (see wrapIncrement).
+// The wrap is a branch, taken once a period: predicted, it keeps the compare
+// off the chain of additions, which is all that bounds the loop.
 inline float advancePhase(float phase, float increment, float length) {
-    const float next = phase + increment;
-    return next >= length ? next - length : next;
+    float next = phase + increment;
+    if (__builtin_expect(next >= length, 0)) next = next - length;
+    return next;
 }
 
 // The table entry a phase selects: its integer part.

@@ -1,3 +1,6 @@
 daruriv_host_test(effect_host_test effect_host_test.cpp)
 daruriv_unit_test(value_text_test LIBS daruriv_vst SOURCES value_text_test.cpp)
 daruriv_host_test(processing_host_test processing_host_test.cpp)
+daruriv_host_test(concurrency_host_test concurrency_host_test.cpp)
+find_package(Threads REQUIRED)
+target_link_libraries(concurrency_host_test PRIVATE Threads::Threads)

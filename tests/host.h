@@ -19,6 +19,7 @@ struct HostCall {
 // Path of the module under test: the first command-line argument of the test
 // program, or DARURIV_MODULE.
 const std::string& modulePath();
+void setModulePath(const std::string& path);
 
 class LoadedModule {
 public:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-void setModulePath(const std::string& path);
+#include "tests/host.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
