@@ -26,3 +26,22 @@ daruriv_unit_test(gui_toolkit_test LIBS daruriv_gui
   SOURCES gui_toolkit_test.cpp ${gui_unit_resources})
 daruriv_unit_test(editor_headless_test LIBS daruriv_core gui_expected
   SOURCES editor_headless_test.cpp ${gui_unit_resources})
+
+daruriv_host_test(gui_host_test gui_host_test.cpp)
+target_link_libraries(gui_host_test PRIVATE gui_expected)
+if(WIN32)
+  target_link_libraries(gui_host_test PRIVATE gdi32 user32)
+else()
+  find_package(X11 REQUIRED)
+  target_link_libraries(gui_host_test PRIVATE X11::X11)
+endif()
+if(NOT WIN32)
+  # The host test skips without a display; where Xvfb is at hand it also runs
+  # on a server of its own, so the window is always exercised.
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME gui_host_test_xvfb
+      COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" $<TARGET_FILE:gui_host_test>
+              $<TARGET_FILE:Daruriv>)
+  endif()
+endif()
