@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine, builds the Linux module, installs it into
+# ~/.vst/ and renders a demo sound through a factory program.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/deps.sh linux
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$(nproc)"
+
+mkdir -p "$HOME/.vst"
+cp build/Daruriv.so "$HOME/.vst/Daruriv.so"
+echo "Installed $HOME/.vst/Daruriv.so"
+
+mkdir -p out
+build/daruriv-render --demo out/demo.wav
+build/daruriv-render --program Warble out/demo.wav out/demo-warble.wav
+build/daruriv-render --program Warble --plot out/warble.svg
+if [ -x build/daruriv-editor-png ]; then
+  build/daruriv-editor-png --program 2 out/editor.png
+fi
+echo "Demo: out/demo.wav (dry), out/demo-warble.wav (program Warble), out/warble.svg (its gains)"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a build needs, only those that are missing.
+# usage: scripts/deps.sh linux|all
+set -euo pipefail
+
+linux=(build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
+       libx11-dev libsndfile1-dev libpng-dev)
+extra=(g++-mingw-w64-x86-64 wine wine64 xvfb xauth)
+
+wanted=("${linux[@]}")
+[ "${1:-linux}" = all ] && wanted+=("${extra[@]}")
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the Linux module (with a display from Xvfb), the
+# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# concurrency test under ThreadSanitizer, and the Windows DLL under Wine.
+set -euo pipefail
+cd "$(dirname "$0")"
+jobs=$(nproc)
+
+scripts/deps.sh all
+
+configure() { # dir, extra cmake arguments...
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+}
+
+status=0
+run() { # label, command...
+  local label=$1
+  shift
+  echo "=== $label"
+  if ! "$@"; then
+    echo "=== $label: FAILED"
+    status=1
+  fi
+}
+
+configure build -DCMAKE_BUILD_TYPE=Release
+run "Linux" xvfb-run -a ctest --test-dir build --output-on-failure -j"$jobs"
+
+san="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDARURIV_BENCH=OFF \
+  -DCMAKE_C_FLAGS="$san" -DCMAKE_CXX_FLAGS="$san" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined"
+# The module is loaded into test programs that carry the sanitizer runtime.
+run "Linux, ASan+UBSan" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  xvfb-run -a ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+tsan="-fsanitize=thread"
+configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDARURIV_BENCH=OFF -DDARURIV_TOOLS=OFF \
+  -DCMAKE_C_FLAGS="$tsan" -DCMAKE_CXX_FLAGS="$tsan" \
+  -DCMAKE_EXE_LINKER_FLAGS="$tsan" -DCMAKE_MODULE_LINKER_FLAGS="$tsan"
+run "Linux, TSan" env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --test-dir build-tsan --output-on-failure -R 'concurrency|processing'
+
+configure build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+# A fresh Wine prefix each run, with the null display driver: no X server.
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+WINEPREFIX=$(mktemp -d /tmp/daruriv-wine.XXXXXX)
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+wineboot -i >/dev/null 2>&1 || true
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev/null 2>&1
+wineserver -k 2>/dev/null || true
+run "Windows DLL under Wine" env -u DISPLAY ctest --test-dir build-win --output-on-failure
+
+if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some test suites FAILED."; fi
+exit $status
