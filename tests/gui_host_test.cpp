@@ -3,6 +3,7 @@
 // window's pixels read back from the window system.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -265,5 +266,26 @@ TEST_F(EditorHostTest, AParentThatDoesNotExistDoesNotBringTheHostDown) {
     EXPECT_EQ(compareImages(composeEditor(state()), parent.child()), "");
     close();
 }
+
+#ifdef _WIN32
+// The window class is registered under the module's handle by the first
+// window and lives exactly as long as some editor of the module does.
+TEST_F(EditorHostTest, WindowClassGoesWithTheLastEditor) {
+    HMODULE module = GetModuleHandleA("Daruriv.dll");
+    ASSERT_NE(module, nullptr);
+    char name[64];
+    std::snprintf(name, sizeof name, "DarurivFrame%p", static_cast<void*>(module));
+    WNDCLASSA info;
+    AEffect* second = host.create();
+    open();
+    idle();
+    EXPECT_TRUE(GetClassInfoA(module, name, &info));
+    close();
+    host.destroy(second);
+    EXPECT_TRUE(GetClassInfoA(module, name, &info)) << "one editor is left";
+    host.destroy(effect);
+    EXPECT_FALSE(GetClassInfoA(module, name, &info));
+}
+#endif
 
 } // namespace

@@ -28,10 +28,20 @@ public:
 
 private:
     void blit(HDC dc, const CRect& area);
-    void paint();
-    LRESULT mouse(UINT message, WPARAM w, LPARAM l);
-    LRESULT wheel(WPARAM w, LPARAM l);
-    LRESULT key(UINT message, WPARAM w);
+
+    // Message handlers: each answers whether it took the message.
+    struct Route {
+        UINT message;
+        bool (Win32Window::*handle)(UINT message, WPARAM w, LPARAM l, LRESULT& result);
+    };
+    static const Route kRoutes[];
+    bool paint(UINT, WPARAM, LPARAM, LRESULT& result);
+    bool erase(UINT, WPARAM, LPARAM, LRESULT& result);
+    bool buttonDown(UINT message, WPARAM w, LPARAM l, LRESULT& result);
+    bool buttonUp(UINT message, WPARAM w, LPARAM l, LRESULT& result);
+    bool move(UINT, WPARAM w, LPARAM l, LRESULT& result);
+    bool wheel(UINT, WPARAM w, LPARAM l, LRESULT& result);
+    bool key(UINT message, WPARAM w, LPARAM, LRESULT& result);
 
     CFrame& frame;
     HWND hwnd = nullptr;
@@ -112,16 +122,19 @@ Win32Window::~Win32Window() {
 }
 
 void Win32Window::blit(HDC dc, const CRect& area) {
+    if (area.isEmpty()) return;
+    // Only the rows of the area are handed over, so the source rectangle is
+    // the whole of them and the DIB's row order cannot shift it.
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = frame.getWidth();
-    info.bmiHeader.biHeight = -frame.getHeight(); // top row first
+    info.bmiHeader.biHeight = -area.height(); // top row first
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    const uint32_t* pixels = frame.prepareSurface();
-    StretchDIBits(dc, area.left, area.top, area.width(), area.height(), area.left, area.top,
-                  area.width(), area.height(), pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+    const uint32_t* rows = frame.prepareSurface() + size_t(area.top) * size_t(frame.getWidth());
+    StretchDIBits(dc, area.left, area.top, area.width(), area.height(), area.left, 0, area.width(),
+                  area.height(), rows, &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 void Win32Window::present(const CRect& area) {
@@ -132,7 +145,7 @@ void Win32Window::present(const CRect& area) {
     ReleaseDC(hwnd, dc);
 }
 
-void Win32Window::paint() {
+bool Win32Window::paint(UINT, WPARAM, LPARAM, LRESULT& result) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     if (dc) {
@@ -141,6 +154,13 @@ void Win32Window::paint() {
                      .intersected(CRect(0, 0, frame.getWidth(), frame.getHeight())));
     }
     EndPaint(hwnd, &ps);
+    result = 0;
+    return true;
+}
+
+bool Win32Window::erase(UINT, WPARAM, LPARAM, LRESULT& result) {
+    result = 1; // the surface covers everything
+    return true;
 }
 
 void Win32Window::dispatchPendingPaint() {
@@ -148,66 +168,68 @@ void Win32Window::dispatchPendingPaint() {
     if (PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&message);
 }
 
-LRESULT Win32Window::mouse(UINT message, WPARAM w, LPARAM l) {
-    const CPoint where(GET_X_LPARAM(l), GET_Y_LPARAM(l));
-    const int32_t button = buttonOf(message);
-    if (message == WM_MOUSEMOVE) {
-        frame.onMouseMoved(where, buttonsOf(w));
-    } else if (message == WM_LBUTTONDOWN || message == WM_MBUTTONDOWN ||
-               message == WM_RBUTTONDOWN) {
-        SetCapture(hwnd);
-        SetFocus(hwnd);
-        frame.onMouseDown(where, button | modifiersOf(w));
-    } else {
-        ReleaseCapture();
-        frame.onMouseUp(where, button | modifiersOf(w));
-    }
-    return 0;
+bool Win32Window::buttonDown(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
+    SetCapture(hwnd);
+    SetFocus(hwnd);
+    frame.onMouseDown(CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l)), buttonOf(message) | modifiersOf(w));
+    result = 0;
+    return true;
 }
 
-LRESULT Win32Window::wheel(WPARAM w, LPARAM l) {
+bool Win32Window::buttonUp(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
+    ReleaseCapture();
+    frame.onMouseUp(CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l)), buttonOf(message) | modifiersOf(w));
+    result = 0;
+    return true;
+}
+
+bool Win32Window::move(UINT, WPARAM w, LPARAM l, LRESULT& result) {
+    frame.onMouseMoved(CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l)), buttonsOf(w));
+    result = 0;
+    return true;
+}
+
+bool Win32Window::wheel(UINT, WPARAM w, LPARAM l, LRESULT& result) {
     POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; // screen coordinates
     ScreenToClient(hwnd, &p);
     const float notches = float(GET_WHEEL_DELTA_WPARAM(w)) / float(WHEEL_DELTA);
     frame.onWheel(CPoint(p.x, p.y), notches, modifiersOf(GET_KEYSTATE_WPARAM(w)));
-    return 0;
+    result = 0;
+    return true;
 }
 
-LRESULT Win32Window::key(UINT message, WPARAM w) {
+bool Win32Window::key(UINT message, WPARAM w, LPARAM, LRESULT& result) {
     const VstKeyCode code = keyCodeOf(w);
-    const bool used = message == WM_KEYDOWN ? frame.onKeyDown(code) : frame.onKeyUp(code);
-    return used ? 0 : 1;
+    result = 0;
+    return message == WM_KEYDOWN ? frame.onKeyDown(code) : frame.onKeyUp(code);
 }
+
+const Win32Window::Route Win32Window::kRoutes[] = {
+    {WM_PAINT, &Win32Window::paint},
+    {WM_ERASEBKGND, &Win32Window::erase},
+    {WM_MOUSEMOVE, &Win32Window::move},
+    {WM_MOUSEWHEEL, &Win32Window::wheel},
+    {WM_LBUTTONDOWN, &Win32Window::buttonDown},
+    {WM_MBUTTONDOWN, &Win32Window::buttonDown},
+    {WM_RBUTTONDOWN, &Win32Window::buttonDown},
+    {WM_LBUTTONUP, &Win32Window::buttonUp},
+    {WM_MBUTTONUP, &Win32Window::buttonUp},
+    {WM_RBUTTONUP, &Win32Window::buttonUp},
+    {WM_KEYDOWN, &Win32Window::key},
+    {WM_KEYUP, &Win32Window::key},
+};
 
 LRESULT CALLBACK Win32Window::procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(l);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, LONG_PTR(create->lpCreateParams));
+        auto* self = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTA*>(l)->lpCreateParams);
+        self->hwnd = hwnd; // messages come before CreateWindowEx returns
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, LONG_PTR(self));
     }
-    Win32Window* self = windowOf(hwnd);
-    if (!self) return DefWindowProcA(hwnd, message, w, l);
-    switch (message) {
-    case WM_PAINT:
-        self->paint();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1; // the surface covers everything
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-        return self->mouse(message, w, l);
-    case WM_MOUSEWHEEL:
-        return self->wheel(w, l);
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-        if (self->key(message, w) == 0) return 0;
-        break;
-    default:
-        break;
+    if (Win32Window* self = windowOf(hwnd)) {
+        for (const Route& r : kRoutes) {
+            LRESULT result = 0;
+            if (r.message == message && (self->*r.handle)(message, w, l, result)) return result;
+        }
     }
     return DefWindowProcA(hwnd, message, w, l);
 }

@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "gui/cframe.h"
@@ -95,8 +96,19 @@ private:
     bool pickVisual();
     void makeImage();
     void handle(XEvent& event);
-    void onButtonPress(XButtonEvent& e);
-    void onButtonRelease(XButtonEvent& e);
+
+    struct Route {
+        int type;
+        void (X11Window::*handle)(XEvent& event);
+    };
+    static const Route kRoutes[];
+    void onExpose(XEvent& event);
+    void onButtonPress(XEvent& event);
+    void onButtonRelease(XEvent& event);
+    void onMotion(XEvent& event);
+    void onKeyPress(XEvent& event);
+    void onKeyRelease(XEvent& event);
+    void onDestroy(XEvent& event);
 
     CFrame& frame;
     Display* display;
@@ -186,7 +198,13 @@ void X11Window::present(const CRect& area) {
     });
 }
 
-void X11Window::onButtonPress(XButtonEvent& e) {
+void X11Window::onExpose(XEvent& event) {
+    const XExposeEvent& e = event.xexpose;
+    frame.invalidate(CRect(e.x, e.y, e.x + e.width, e.y + e.height));
+}
+
+void X11Window::onButtonPress(XEvent& event) {
+    const XButtonEvent& e = event.xbutton;
     const CPoint where(e.x, e.y);
     const int32_t modifiers = buttonsOf(e.state) & (kShift | kControl | kAlt);
     // Buttons 4 and 5 are the wheel's notches.
@@ -196,40 +214,41 @@ void X11Window::onButtonPress(XButtonEvent& e) {
         frame.onMouseDown(where, b | modifiers);
 }
 
-void X11Window::onButtonRelease(XButtonEvent& e) {
+void X11Window::onButtonRelease(XEvent& event) {
+    const XButtonEvent& e = event.xbutton;
     if (int32_t b = buttonOf(e.button))
         frame.onMouseUp(CPoint(e.x, e.y), b | (buttonsOf(e.state) & (kShift | kControl | kAlt)));
 }
 
+void X11Window::onMotion(XEvent& event) {
+    frame.onMouseMoved(CPoint(event.xmotion.x, event.xmotion.y), buttonsOf(event.xmotion.state));
+}
+
+void X11Window::onKeyPress(XEvent& event) {
+    frame.onKeyDown(keyCodeOf(event.xkey));
+}
+
+void X11Window::onKeyRelease(XEvent& event) {
+    frame.onKeyUp(keyCodeOf(event.xkey));
+}
+
+void X11Window::onDestroy(XEvent& event) {
+    if (event.xdestroywindow.window == window) alive = false; // the host went first
+}
+
+const X11Window::Route X11Window::kRoutes[] = {
+    {Expose, &X11Window::onExpose},
+    {ButtonPress, &X11Window::onButtonPress},
+    {ButtonRelease, &X11Window::onButtonRelease},
+    {MotionNotify, &X11Window::onMotion},
+    {KeyPress, &X11Window::onKeyPress},
+    {KeyRelease, &X11Window::onKeyRelease},
+    {DestroyNotify, &X11Window::onDestroy},
+};
+
 void X11Window::handle(XEvent& event) {
-    switch (event.type) {
-    case Expose: {
-        const XExposeEvent& e = event.xexpose;
-        frame.invalidate(CRect(e.x, e.y, e.x + e.width, e.y + e.height));
-        break;
-    }
-    case ButtonPress:
-        onButtonPress(event.xbutton);
-        break;
-    case ButtonRelease:
-        onButtonRelease(event.xbutton);
-        break;
-    case MotionNotify:
-        frame.onMouseMoved(CPoint(event.xmotion.x, event.xmotion.y),
-                           buttonsOf(event.xmotion.state));
-        break;
-    case KeyPress:
-        frame.onKeyDown(keyCodeOf(event.xkey));
-        break;
-    case KeyRelease:
-        frame.onKeyUp(keyCodeOf(event.xkey));
-        break;
-    case DestroyNotify:
-        if (event.xdestroywindow.window == window) alive = false; // the host went first
-        break;
-    default:
-        break;
-    }
+    for (const Route& r : kRoutes)
+        if (r.type == event.type) (this->*r.handle)(event);
 }
 
 void X11Window::pollEvents() {
