@@ -4,3 +4,6 @@ daruriv_host_test(processing_host_test processing_host_test.cpp)
 daruriv_host_test(concurrency_host_test concurrency_host_test.cpp)
 find_package(Threads REQUIRED)
 target_link_libraries(concurrency_host_test PRIVATE Threads::Threads)
+add_test(NAME module_exports_test
+  COMMAND ${CMAKE_COMMAND} -DMODULE=$<TARGET_FILE:Daruriv> -DNM=${CMAKE_NM}
+          -DOBJDUMP=${CMAKE_OBJDUMP} -DWINDOWS=${WIN32} -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_module.cmake)

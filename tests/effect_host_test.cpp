@@ -8,6 +8,10 @@
 
 #include "tests/host.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 class EffectHost : public ::testing::Test {
@@ -55,6 +59,19 @@ TEST(Entry, ExportedUnderBothNames) {
     ASSERT_NE(module.entry("VSTPluginMain"), nullptr);
     EXPECT_EQ(module.entry("main"), module.entry("VSTPluginMain"));
 }
+
+#ifdef _WIN32
+TEST(Entry, ModuleCarriesAnAsInvokerManifest) {
+    LoadedModule module;
+    HMODULE handle = static_cast<HMODULE>(module.nativeHandle());
+    ASSERT_NE(handle, nullptr);
+    HRSRC manifest = FindResourceA(handle, MAKEINTRESOURCEA(2), MAKEINTRESOURCEA(24));
+    ASSERT_NE(manifest, nullptr);
+    const char* text = static_cast<const char*>(LockResource(LoadResource(handle, manifest)));
+    const std::string xml(text, SizeofResource(handle, manifest));
+    EXPECT_NE(xml.find("level=\"asInvoker\""), std::string::npos) << xml;
+}
+#endif
 
 TEST_F(EffectHost, RecordAsConstructionLeavesIt) {
     EXPECT_EQ(effect->magic, kEffectMagic);

@@ -30,6 +30,7 @@ public:
 
     bool loaded() const { return handle != nullptr; }
     VstPluginMainProc entry(const char* name = "VSTPluginMain") const;
+    void* nativeHandle() const { return handle; } // HMODULE or dlopen handle
 
 private:
     void* handle = nullptr;
