@@ -15,9 +15,11 @@ struct Call {
     float opt;
 };
 std::vector<Call> gCalls;
+void (*gOnIdle)() = nullptr; // what the host does inside its idle callback
 
 intptr_t recordingHost(AEffect*, int32_t opcode, int32_t index, intptr_t, void*, float opt) {
     gCalls.push_back({opcode, index, opt});
+    if (opcode == audioMasterIdle && gOnIdle) gOnIdle();
     return opcode == audioMasterVersion ? 2400 : 0;
 }
 
@@ -33,7 +35,10 @@ struct EditorFixture : testing::Test {
     SDEditor* editor = static_cast<SDEditor*>(effect->getEditor());
 
     EditorFixture() { gCalls.clear(); }
-    ~EditorFixture() override { delete effect; }
+    ~EditorFixture() override {
+        gOnIdle = nullptr;
+        delete effect;
+    }
 
     CFrame* frame() const { return editor->getFrame(); }
     CControl* control(int i) const { return static_cast<CControl*>(frame()->getView(i)); }
@@ -235,6 +240,34 @@ TEST_F(EditorFixture, KeysAndKnobModeReachTheFrame) {
     openAndIdle();
     EXPECT_FALSE(editor->onKeyDown(key)); // no control takes keys yet
     EXPECT_FALSE(editor->onKeyUp(key));
+}
+
+// The host below answers its idle callback by marking the mix knob and
+// asking the editor for an idle pass, and records whether that redrew it.
+SDEditor* gIdleEditor = nullptr;
+bool gStillDirty = false;
+
+void markAndIdle() {
+    auto* mix = static_cast<CControl*>(gIdleEditor->getFrame()->getView(4));
+    mix->setDirty(true);
+    gIdleEditor->idle();
+    gStillDirty = mix->isDirty();
+}
+
+TEST_F(EditorFixture, IdleStuffRedrawsAndCallsTheHostWhoseIdleCannotRedrawAgain) {
+    openAndIdle();
+    gIdleEditor = editor;
+    effect->setParameter(kMix, 0.9f);
+    gOnIdle = markAndIdle;
+    // The first pass is due at once: the editor was made before now.
+    editor->doIdleStuff();
+    EXPECT_EQ(callsOf(audioMasterIdle).size(), 1u);
+    EXPECT_TRUE(gStillDirty) << "the editor's idle is skipped inside the host's idle";
+
+    gStillDirty = true;
+    markAndIdle(); // outside a pass it redraws
+    EXPECT_FALSE(gStillDirty);
+    EXPECT_EQ(compareImages(composeEditor(state()), shown()), "");
 }
 
 } // namespace
