@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/host.h"
+#include "tests/effect_fixture.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -14,28 +14,12 @@
 
 namespace {
 
-class EffectHost : public ::testing::Test {
+class EffectHost : public EffectFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(host.module.loaded()) << "cannot load " << modulePath();
-        effect = host.create();
-        ASSERT_NE(effect, nullptr);
-    }
-    void TearDown() override { host.destroy(effect); }
-
-    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
-                      float opt = 0.0f) {
-        return host.dispatch(effect, opcode, index, value, ptr, opt);
-    }
     std::string text(int32_t opcode, int32_t index = 0) { return host.text(effect, opcode, index); }
-    void set(int32_t index, float value) { effect->setParameter(effect, index, value); }
-    float get(int32_t index) { return effect->getParameter(effect, index); }
     std::string display(int32_t index) { return text(effGetParamDisplay, index); }
     std::string programName() { return text(effGetProgramName); }
     void rename(const char* name) { dispatch(effSetProgramName, 0, 0, const_cast<char*>(name)); }
-
-    TestHost host;
-    AEffect* effect = nullptr;
 };
 
 TEST(Entry, HostVersionDecidesWhetherAnInstanceIsMade) {

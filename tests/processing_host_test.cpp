@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/host.h"
+#include "tests/effect_fixture.h"
 #include "tests/reference_dsp.h"
 
 namespace {
@@ -40,16 +40,13 @@ struct Settings {
     float depth, speed, panner, pannerSpeed, mix, mode;
 };
 
-class Processing : public ::testing::Test {
+class Processing : public EffectFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(host.module.loaded()) << "cannot load " << modulePath();
-        effect = host.create();
-        ASSERT_NE(effect, nullptr);
+    // A fresh instance and a fresh model, both at the start of their oscillators.
+    void restart() {
+        renew();
+        model = ReferenceTremolo();
     }
-    void TearDown() override { host.destroy(effect); }
-
-    void set(int32_t index, float value) { effect->setParameter(effect, index, value); }
     void apply(const Settings& s) {
         set(0, s.depth), set(1, s.speed), set(2, s.panner), set(3, s.pannerSpeed), set(4, s.mix);
         set(5, s.mode);
@@ -83,8 +80,6 @@ protected:
         return out;
     }
 
-    TestHost host;
-    AEffect* effect = nullptr;
     ReferenceTremolo model;
 };
 
@@ -93,20 +88,12 @@ TEST_F(Processing, FactoryProgramsMatchTheModelInAnyBlocking) {
     const Stereo in = noise(30000, 7);
     for (int32_t program = 0; program < 10; ++program) {
         for (size_t b = 0; b < blockings.size(); ++b) {
-            TestHost freshHost;
-            AEffect* e = freshHost.create();
-            std::swap(e, effect);
-            host.dispatch(effect, effSetProgram, 0, program);
-            model = ReferenceTremolo();
-            Settings s{effect->getParameter(effect, 0), effect->getParameter(effect, 1),
-                       effect->getParameter(effect, 2), effect->getParameter(effect, 3),
-                       effect->getParameter(effect, 4), 7.0f};
-            apply(s);
+            restart();
+            dispatch(effSetProgram, 0, program);
+            apply({get(0), get(1), get(2), get(3), get(4), 7.0f});
             const bool inPlace = b % 2 == 1;
             EXPECT_EQ(firstDifference(run(in, blockings[b], inPlace), expected(in)), -1)
                 << "program " << program << " blocking " << b;
-            std::swap(e, effect);
-            freshHost.destroy(e);
         }
     }
 }
@@ -122,16 +109,11 @@ TEST_F(Processing, RateModesAndEdgeSettingsMatchTheModel) {
     };
     const Stereo in = noise(20011, 3);
     for (const Settings& s : cases) {
-        model = ReferenceTremolo();
-        TestHost freshHost;
-        AEffect* e = freshHost.create();
-        std::swap(e, effect);
+        restart();
         apply(s);
         EXPECT_EQ(firstDifference(run(in, {1000, 17}), expected(in)), -1)
             << s.depth << " " << s.speed << " " << s.panner << " " << s.pannerSpeed << " "
             << s.mix << " mode " << s.mode;
-        std::swap(e, effect);
-        freshHost.destroy(e);
     }
 }
 
@@ -140,13 +122,9 @@ TEST_F(Processing, OddModesSoundLikeMode7) {
     apply({1, 0.8f, 1, 0.6f, 0.9f, 7});
     const Stereo reference = run(in, {512});
     for (float mode : {0.0f, 1.0f, 6.0f, 11.0f, -5.0f}) {
-        TestHost freshHost;
-        AEffect* e = freshHost.create();
-        std::swap(e, effect);
+        restart();
         apply({1, 0.8f, 1, 0.6f, 0.9f, mode});
         EXPECT_EQ(firstDifference(run(in, {512}), reference), -1) << "mode " << mode;
-        std::swap(e, effect);
-        freshHost.destroy(e);
     }
 }
 
@@ -242,10 +220,10 @@ TEST_F(Processing, EmptyBlocksAndHostStateChangeNothing) {
     float* none[2] = {nullptr, nullptr};
     effect->processReplacing(effect, none, none, 0);
     effect->processReplacing(effect, none, none, -5);
-    host.dispatch(effect, effMainsChanged, 0, 0);
-    host.dispatch(effect, effSetSampleRate, 0, 0, nullptr, 96000.0f);
-    host.dispatch(effect, effSetBlockSize, 0, 77);
-    host.dispatch(effect, effMainsChanged, 0, 1);
+    dispatch(effMainsChanged, 0, 0);
+    dispatch(effSetSampleRate, 0, 0, nullptr, 96000.0f);
+    dispatch(effSetBlockSize, 0, 77);
+    dispatch(effMainsChanged, 0, 1);
     const Stereo tail = run(slice(in, 2000, 2000), {2000});
 
     EXPECT_EQ(firstDifference(head, slice(straight, 0, 2000)), -1);
@@ -258,7 +236,7 @@ TEST_F(Processing, ProgramChangesDoNotResetTheOscillators) {
     Stereo out = run(in, {700});
     Stereo ref = expected(in);
     EXPECT_EQ(firstDifference(out, ref), -1);
-    host.dispatch(effect, effSetProgram, 0, 2);
+    dispatch(effSetProgram, 0, 2);
     model.tremoloDepth = 0.77999f, model.tremoloSpeed = 0.5f, model.stereoPanner = 1.0f;
     model.pannerSpeed = 0.495f, model.mix = 0.545f;
     EXPECT_EQ(firstDifference(run(in, {333}), expected(in)), -1);
@@ -302,43 +280,34 @@ TEST_F(Processing, IncrementsOfAWholeTableWrapToTheStart) {
 // One fixed scenario whose output must be the same bits in every build of the
 // module: it matches the model here, and the digest the Linux build gives.
 TEST_F(Processing, OutputIsTheSameInEveryBuild) {
-    uint64_t digest = 1469598103934665603ull;
-    auto mixIn = [&](const Stereo& s) {
-        for (size_t i = 0; i < s.size(); ++i)
-            for (float v : {s.left[i], s.right[i]}) {
-                uint32_t bits;
-                std::memcpy(&bits, &v, 4);
-                digest = (digest ^ bits) * 1099511628211ull;
-            }
-    };
     const Stereo in = noise(8192, 99);
-    for (int32_t program = 0; program < 10; ++program) {
-        host.dispatch(effect, effSetProgram, 0, program);
-        set(5, float(7 + program % 4));
-        mixIn(run(in, {512}));
-    }
-    uint64_t modelDigest = 1469598103934665603ull;
-    std::swap(digest, modelDigest);
-    {
-        ReferenceTremolo m;
-        TestHost freshHost;
-        AEffect* e = freshHost.create();
+    // FNV-1a over the bits of every output sample, all ten programs in turn.
+    auto digestOf = [&](auto process) {
+        uint64_t digest = 1469598103934665603ull;
         for (int32_t program = 0; program < 10; ++program) {
-            freshHost.dispatch(e, effSetProgram, 0, program);
-            m.tremoloDepth = e->getParameter(e, 0), m.tremoloSpeed = e->getParameter(e, 1);
-            m.stereoPanner = e->getParameter(e, 2), m.pannerSpeed = e->getParameter(e, 3);
-            m.mix = e->getParameter(e, 4), m.sampleRateMode = 7 + program % 4;
-            Stereo out(in.size());
-            for (size_t pos = 0; pos < in.size(); pos += 512)
-                m.process(in.left.data() + pos, in.right.data() + pos, out.left.data() + pos,
-                          out.right.data() + pos, 512);
-            mixIn(out);
+            dispatch(effSetProgram, 0, program);
+            apply({get(0), get(1), get(2), get(3), get(4), float(7 + program % 4)});
+            const Stereo out = process();
+            for (size_t i = 0; i < out.size(); ++i)
+                for (float v : {out.left[i], out.right[i]}) {
+                    uint32_t bits;
+                    std::memcpy(&bits, &v, 4);
+                    digest = (digest ^ bits) * 1099511628211ull;
+                }
         }
-        freshHost.destroy(e);
-    }
-    std::swap(digest, modelDigest);
-    EXPECT_EQ(digest, modelDigest);
-    EXPECT_EQ(digest, 16415929565487249492ull) << "the output differs from the Linux build";
+        return digest;
+    };
+    const uint64_t module = digestOf([&] { return run(in, {512}); });
+    restart();
+    const uint64_t reference = digestOf([&] {
+        Stereo out(in.size());
+        for (size_t pos = 0; pos < in.size(); pos += 512)
+            model.process(in.left.data() + pos, in.right.data() + pos, out.left.data() + pos,
+                          out.right.data() + pos, 512);
+        return out;
+    });
+    EXPECT_EQ(module, reference);
+    EXPECT_EQ(module, 16415929565487249492ull) << "the output differs from the Linux build";
 }
 
 } // namespace
