@@ -16,7 +16,6 @@ mkdir -p out
 build/daruriv-render --demo out/demo.wav
 build/daruriv-render --program Warble out/demo.wav out/demo-warble.wav
 build/daruriv-render --program Warble --plot out/warble.svg
-if [ -x build/daruriv-editor-png ]; then
-  build/daruriv-editor-png --program 2 out/editor.png
-fi
-echo "Demo: out/demo.wav (dry), out/demo-warble.wav (program Warble), out/warble.svg (its gains)"
+build/daruriv-editor-png --program 2 out/editor.png
+echo "Demo: out/demo.wav (dry), out/demo-warble.wav (program Warble),"
+echo "      out/warble.svg (its left and right gain), out/editor.png (the window at Warble)"
