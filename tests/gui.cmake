@@ -45,3 +45,7 @@ if(NOT WIN32)
               $<TARGET_FILE:Daruriv>)
   endif()
 endif()
+
+find_package(Threads REQUIRED)
+daruriv_unit_test(editor_concurrency_test LIBS daruriv_core gui_expected Threads::Threads
+  SOURCES editor_concurrency_test.cpp ${gui_unit_resources})
