@@ -30,9 +30,9 @@ struct Instance {
 };
 
 void setFrameCounter(benchmark::State& state, int64_t frames) {
-    state.counters["time/frame"] = benchmark::Counter(
-        double(frames),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time/frame"] =
+        benchmark::Counter(double(frames), benchmark::Counter::kIsIterationInvariantRate |
+                                               benchmark::Counter::kInvert);
 }
 
 void processReplacing(benchmark::State& state, Paths paths, bool inPlace, float level) {
@@ -40,7 +40,8 @@ void processReplacing(benchmark::State& state, Paths paths, bool inPlace, float 
     Instance instance(paths);
     std::vector<float> inL(size_t(frames), level), inR(size_t(frames), -level);
     std::vector<float> outL(inL.size()), outR(inR.size());
-    for (int32_t i = 0; i < frames; ++i) inL[size_t(i)] *= float(1 + i % 7) / 7.0f;
+    for (int32_t i = 0; i < frames; ++i)
+        inL[size_t(i)] *= float(1 + i % 7) / 7.0f;
     float* inputs[2] = {inL.data(), inR.data()};
     float* outputs[2] = {outL.data(), outR.data()};
     float** out = inPlace ? inputs : outputs;
@@ -114,12 +115,9 @@ int main(int argc, char** argv) {
         float level;
     };
     const Case cases[] = {
-        {"both/out_of_place", kBoth, false, 0.5f},
-        {"both/in_place", kBoth, true, 0.5f},
-        {"tremolo_only", kTremoloOnly, false, 0.5f},
-        {"panner_only", kPannerOnly, false, 0.5f},
-        {"copy_only", kCopyOnly, false, 0.5f},
-        {"both/subnormal_input", kBoth, false, 1e-39f},
+        {"both/out_of_place", kBoth, false, 0.5f},   {"both/in_place", kBoth, true, 0.5f},
+        {"tremolo_only", kTremoloOnly, false, 0.5f}, {"panner_only", kPannerOnly, false, 0.5f},
+        {"copy_only", kCopyOnly, false, 0.5f},       {"both/subnormal_input", kBoth, false, 1e-39f},
     };
     for (const Case& c : cases) {
         auto* b = benchmark::RegisterBenchmark(
@@ -144,8 +142,7 @@ int main(int argc, char** argv) {
     for (const char* size : {"32", "512", "4096"}) {
         const std::string chain = std::string("baseline/phase_chains/") + size;
         for (const char* place : {"out_of_place", "in_place"}) {
-            const std::string name =
-                std::string("processReplacing/both/") + place + "/" + size;
+            const std::string name = std::string("processReplacing/both/") + place + "/" + size;
             if (reporter.nsPerFrame.count(name) && reporter.nsPerFrame.count(chain))
                 std::printf("  both paths, %-12s %5s frames: %6.3f / %6.3f = %.2f\n", place, size,
                             reporter.nsPerFrame[name], reporter.nsPerFrame[chain],

@@ -20,11 +20,14 @@ void copyText(char* dst, const char* src, size_t capacity) {
     dst[n] = 0;
 }
 
-bool isParameter(int32_t index) { return index >= 0 && index < kNumParams; }
+bool isParameter(int32_t index) {
+    return index >= 0 && index < kNumParams;
+}
 
 } // namespace
 
-ADelay::ADelay(audioMasterCallback audioMaster) : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
+ADelay::ADelay(audioMasterCallback audioMaster)
+    : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
     sampleRateMode.store(kFirstRateMode, relaxed);
     rateFactors[0] = 1.0f;
     rateFactors[1] = 0.91875f;

@@ -46,7 +46,8 @@ struct Oscillator {
         const float p3 = p2 + increment;
         const float p4 = p3 + increment;
         if (__builtin_expect(p4 >= length, 0)) {
-            for (int k = 0; k < kLanes; ++k) out[k] = next();
+            for (int k = 0; k < kLanes; ++k)
+                out[k] = next();
             return;
         }
         out[0] = table[index];
@@ -67,14 +68,26 @@ struct LiveParameters {
 
 // a < b ? a : b and a > b ? a : b, lane by lane, with the second operand
 // chosen when either is NaN: the single instructions where there are some.
-inline float minOf(float a, float b) { return a < b ? a : b; }
-inline float maxOf(float a, float b) { return a > b ? a : b; }
+inline float minOf(float a, float b) {
+    return a < b ? a : b;
+}
+inline float maxOf(float a, float b) {
+    return a > b ? a : b;
+}
 #if defined(__SSE__)
-inline f4 minOf(f4 a, f4 b) { return f4(_mm_min_ps(__m128(a), __m128(b))); }
-inline f4 maxOf(f4 a, f4 b) { return f4(_mm_max_ps(__m128(a), __m128(b))); }
+inline f4 minOf(f4 a, f4 b) {
+    return f4(_mm_min_ps(__m128(a), __m128(b)));
+}
+inline f4 maxOf(f4 a, f4 b) {
+    return f4(_mm_max_ps(__m128(a), __m128(b)));
+}
 #else
-inline f4 minOf(f4 a, f4 b) { return a < b ? a : b; }
-inline f4 maxOf(f4 a, f4 b) { return a > b ? a : b; }
+inline f4 minOf(f4 a, f4 b) {
+    return a < b ? a : b;
+}
+inline f4 maxOf(f4 a, f4 b) {
+    return a > b ? a : b;
+}
 #endif
 
 // (x * g) * mix + (1 - mix) * x, one rounding per operation.
@@ -88,8 +101,7 @@ template <class T> inline T crossfade(T x, T g, T mix, T one) {
 
 // Both paths on one frame (T = float) or on four frames in lanes (T = f4).
 template <bool kTremolo, bool kPanner, class T>
-inline void applyPaths(T& left, T& right, T mix, T depth, T amount, T tremoloValue,
-                       T pannerValue) {
+inline void applyPaths(T& left, T& right, T mix, T depth, T amount, T tremoloValue, T pannerValue) {
     const T one = T{} + 1.0f;
     const T zero = T{};
     if (kTremolo) {

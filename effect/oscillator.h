@@ -15,7 +15,9 @@ inline float advancePhase(float phase, float increment, float length) {
 }
 
 // The table entry a phase selects: its integer part.
-inline uint32_t phaseIndex(float phase) { return uint32_t(int32_t(phase)); }
+inline uint32_t phaseIndex(float phase) {
+    return uint32_t(int32_t(phase));
+}
 
 // Speeds far beyond the knob's range would step past the whole table in one
 // frame. Such an increment is wrapped once per block to what it is modulo the

@@ -5,7 +5,9 @@ namespace {
 uint32_t le32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t le16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 constexpr size_t kFileHeader = 14;
 constexpr size_t kInfoHeader = 40;
@@ -15,8 +17,7 @@ constexpr int32_t kMaxSide = 1 << 15;
 
 DecodedBitmap decodeBmp24(const uint8_t* data, size_t size) {
     DecodedBitmap out;
-    if (!data || size < kFileHeader + kInfoHeader || data[0] != 'B' || data[1] != 'M')
-        return out;
+    if (!data || size < kFileHeader + kInfoHeader || data[0] != 'B' || data[1] != 'M') return out;
     const uint8_t* info = data + kFileHeader;
     const uint32_t pixelOffset = le32(data + 10);
     const int32_t width = int32_t(le32(info + 4));

@@ -18,7 +18,8 @@ TEST(Concurrency, ProcessingWhileParametersAndProgramsChange) {
     std::thread control([&] {
         for (int round = 0; !done.load() && round < 20000; ++round) {
             const float v = float(round % 101) / 100.0f;
-            for (int32_t index = 0; index < 5; ++index) effect->setParameter(effect, index, v);
+            for (int32_t index = 0; index < 5; ++index)
+                effect->setParameter(effect, index, v);
             effect->setParameter(effect, 5, float(7 + round % 4));
             effect->dispatcher(effect, effSetProgram, 0, round % 10, nullptr, 0.0f);
             (void)effect->getParameter(effect, round % 6);

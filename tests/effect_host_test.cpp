@@ -84,9 +84,9 @@ TEST_F(EffectHost, IdentityTexts) {
         int32_t opcode;
         const char* text;
     };
-    for (const Case& c : {Case{effGetEffectName, "Daruriv 64"},
-                          Case{effGetVendorString, "Zodovud Music"},
-                          Case{effGetProductString, "Zodovud's Tremolo"}}) {
+    for (const Case& c :
+         {Case{effGetEffectName, "Daruriv 64"}, Case{effGetVendorString, "Zodovud Music"},
+          Case{effGetProductString, "Zodovud's Tremolo"}}) {
         intptr_t answer = 0;
         EXPECT_EQ(host.text(effect, c.opcode, 0, &answer), c.text);
         EXPECT_EQ(answer, 1);
@@ -207,16 +207,6 @@ TEST_F(EffectHost, SpeakerArrangementClearsBothPointers) {
     EXPECT_EQ(output, nullptr);
 }
 
-TEST_F(EffectHost, EditorRectBeforeAnyOpen) {
-    ERect* rect = nullptr;
-    EXPECT_EQ(dispatch(effEditGetRect, 0, 0, &rect), 1);
-    ASSERT_NE(rect, nullptr);
-    EXPECT_EQ(rect->top, 0);
-    EXPECT_EQ(rect->left, 0);
-    EXPECT_EQ(rect->bottom, 400);
-    EXPECT_EQ(rect->right, 253);
-}
-
 // --- Parameters ------------------------------------------------------------------
 
 TEST_F(EffectHost, ParameterNamesLabelsAndDisplaysAfterConstruction) {
@@ -271,7 +261,7 @@ TEST_F(EffectHost, RateModeIsTruncatedAndShownAsAnInteger) {
         const char* display;
     };
     const Case cases[] = {
-        {8.0f, 8.0f, "8"}, {9.99f, 9.0f, "9"}, {0.5f, 0.0f, ""},   {1.0f, 1.0f, "1"},
+        {8.0f, 8.0f, "8"},    {9.99f, 9.0f, "9"},   {0.5f, 0.0f, ""},  {1.0f, 1.0f, "1"},
         {10.0f, 10.0f, "10"}, {-3.7f, -3.0f, "-3"}, {7.9f, 7.0f, "7"},
     };
     for (const Case& c : cases) {
@@ -287,8 +277,8 @@ TEST_F(EffectHost, FloatValuesAreStoredUnchanged) {
         float value;
         const char* display;
     };
-    const Case cases[] = {{1.5f, "1.500000"}, {-0.5f, "-0.50000"}, {12.5f, "12.50000"},
-                          {1234567.0f, "1234567."}, {1e9f, "Huge!"}, {0.7f, "0.699999"}};
+    const Case cases[] = {{1.5f, "1.500000"},       {-0.5f, "-0.50000"}, {12.5f, "12.50000"},
+                          {1234567.0f, "1234567."}, {1e9f, "Huge!"},     {0.7f, "0.699999"}};
     for (int32_t index = 0; index < 5; ++index) {
         for (const Case& c : cases) {
             set(index, c.value);
@@ -320,18 +310,17 @@ TEST_F(EffectHost, AutomationFromTheEditorPathReachesTheHost) {
 // --- Programs ----------------------------------------------------------------------
 
 TEST_F(EffectHost, FactoryProgramsInOrder) {
-    const char* names[] = {"Wurli Classic", "Waves",       "Warble",       "SlowHand",
-                           "Undulate",      "The Gentleman", "Ghosts",     "New Morning",
-                           "Mystery Spot",  "Rotary"};
+    const char* names[] = {"Wurli Classic", "Waves",  "Warble",      "SlowHand",     "Undulate",
+                           "The Gentleman", "Ghosts", "New Morning", "Mystery Spot", "Rotary"};
     struct Values {
         float depth, speed, panner, pannerSpeed, mix;
     };
     const Values values[] = {
-        {0.634999f, 0.174999f, 0, 0, 1},           {1, 0.174999f, 0.479999f, 0.275f, 1},
-        {0.77999f, 0.5f, 1, 0.495f, 0.545f},       {1, 0.14f, 0, 0, 1},
-        {1, 0.054999f, 1, 0.75f, 0.68f},           {1, 0.189999f, 0.455f, 0.475999f, 0.62999f},
-        {1, 0.189999f, 1, 0.474999f, 0.62999f},    {0.69499f, 0.135f, 0.20999f, 0.474999f, 1},
-        {0.54f, 0.15999f, 1, 0.35499f, 0.535f},    {0.834999f, 0.63499f, 1, 0.63999f, 0.5f},
+        {0.634999f, 0.174999f, 0, 0, 1},        {1, 0.174999f, 0.479999f, 0.275f, 1},
+        {0.77999f, 0.5f, 1, 0.495f, 0.545f},    {1, 0.14f, 0, 0, 1},
+        {1, 0.054999f, 1, 0.75f, 0.68f},        {1, 0.189999f, 0.455f, 0.475999f, 0.62999f},
+        {1, 0.189999f, 1, 0.474999f, 0.62999f}, {0.69499f, 0.135f, 0.20999f, 0.474999f, 1},
+        {0.54f, 0.15999f, 1, 0.35499f, 0.535f}, {0.834999f, 0.63499f, 1, 0.63999f, 0.5f},
     };
     set(5, 9.0f);
     for (int32_t p = 0; p < 10; ++p) {

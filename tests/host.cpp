@@ -14,7 +14,9 @@ namespace {
 std::string gModulePath;
 }
 
-void setModulePath(const std::string& path) { gModulePath = path; }
+void setModulePath(const std::string& path) {
+    gModulePath = path;
+}
 
 const std::string& modulePath() {
     if (gModulePath.empty()) {
@@ -52,7 +54,9 @@ VstPluginMainProc LoadedModule::entry(const char* name) const {
 
 TestHost* TestHost::current = nullptr;
 
-TestHost::TestHost() { current = this; }
+TestHost::TestHost() {
+    current = this;
+}
 TestHost::~TestHost() {
     if (current == this) current = nullptr;
 }

@@ -46,13 +46,13 @@ public:
     static intptr_t callback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
                              void* ptr, float opt);
 
-    AEffect* create();                // through VSTPluginMain
-    void destroy(AEffect*& effect);   // effClose
+    AEffect* create();              // through VSTPluginMain
+    void destroy(AEffect*& effect); // effClose
     intptr_t dispatch(AEffect* e, int32_t opcode, int32_t index = 0, intptr_t value = 0,
                       void* ptr = nullptr, float opt = 0.0f);
     std::string text(AEffect* e, int32_t opcode, int32_t index = 0, intptr_t* answer = nullptr);
 
-    std::vector<HostCall> calls;          // everything the plug-in asked
+    std::vector<HostCall> calls; // everything the plug-in asked
     std::vector<HostCall> callsOf(int32_t opcode) const;
     intptr_t versionAnswer = 2400;
 

@@ -23,11 +23,14 @@ Stereo noise(size_t n, uint32_t seed) {
     Stereo s(n);
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    for (size_t i = 0; i < n; ++i) s.left[i] = d(rng), s.right[i] = d(rng);
+    for (size_t i = 0; i < n; ++i)
+        s.left[i] = d(rng), s.right[i] = d(rng);
     return s;
 }
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // First frame at which two signals differ in any bit, or -1.
 long firstDifference(const Stereo& a, const Stereo& b) {
@@ -100,20 +103,27 @@ TEST_F(Processing, FactoryProgramsMatchTheModelInAnyBlocking) {
 
 TEST_F(Processing, RateModesAndEdgeSettingsMatchTheModel) {
     const Settings cases[] = {
-        {1, 1, 1, 1, 1, 7},          {1, 1, 1, 1, 1, 8},         {1, 1, 1, 1, 1, 9},
-        {1, 1, 1, 1, 1, 10},         {0.5f, 0.3f, 0.7f, 0.2f, 0.5f, 0},
-        {0.5f, 0.3f, 0.7f, 0.2f, 0.5f, 1}, {0.5f, 0.3f, 0.7f, 0.2f, 0.5f, 6},
-        {0.5f, 0.3f, 0.7f, 0.2f, 0.5f, 11}, {1.7f, 0.9f, 1.6f, 0.8f, 1, 7},
-        {0.3f, 0.9f, 0, 0.8f, 0.25f, 7}, {0, 0.9f, 0.9f, 0.8f, 0.75f, 7},
-        {1, 0.5f, 1, 0.5f, 1.5f, 7},  {1, 0.5f, 1, 0.5f, -0.5f, 7},
+        {1, 1, 1, 1, 1, 7},
+        {1, 1, 1, 1, 1, 8},
+        {1, 1, 1, 1, 1, 9},
+        {1, 1, 1, 1, 1, 10},
+        {0.5f, 0.3f, 0.7f, 0.2f, 0.5f, 0},
+        {0.5f, 0.3f, 0.7f, 0.2f, 0.5f, 1},
+        {0.5f, 0.3f, 0.7f, 0.2f, 0.5f, 6},
+        {0.5f, 0.3f, 0.7f, 0.2f, 0.5f, 11},
+        {1.7f, 0.9f, 1.6f, 0.8f, 1, 7},
+        {0.3f, 0.9f, 0, 0.8f, 0.25f, 7},
+        {0, 0.9f, 0.9f, 0.8f, 0.75f, 7},
+        {1, 0.5f, 1, 0.5f, 1.5f, 7},
+        {1, 0.5f, 1, 0.5f, -0.5f, 7},
     };
     const Stereo in = noise(20011, 3);
     for (const Settings& s : cases) {
         restart();
         apply(s);
         EXPECT_EQ(firstDifference(run(in, {1000, 17}), expected(in)), -1)
-            << s.depth << " " << s.speed << " " << s.panner << " " << s.pannerSpeed << " "
-            << s.mix << " mode " << s.mode;
+            << s.depth << " " << s.speed << " " << s.panner << " " << s.pannerSpeed << " " << s.mix
+            << " mode " << s.mode;
     }
 }
 
@@ -189,9 +199,9 @@ TEST_F(Processing, ZeroMixPassesInputBitForBitWhilePhasesRun) {
 TEST_F(Processing, PathsOffLeaveTheSignalAlone) {
     const Stereo in = noise(2000, 9);
     const Settings off[] = {
-        {0.8f, 0, 0.9f, 0, 1, 7},          // depth and amount without speed
-        {0, 0.5f, 0, 0.5f, 1, 7},          // speed without depth
-        {-1, 0.5f, -1, 0.5f, 1, 7},        // negative amounts
+        {0.8f, 0, 0.9f, 0, 1, 7},   // depth and amount without speed
+        {0, 0.5f, 0, 0.5f, 1, 7},   // speed without depth
+        {-1, 0.5f, -1, 0.5f, 1, 7}, // negative amounts
         {std::nanf(""), 0.5f, std::nanf(""), 0.5f, 1, 7},
         {0.8f, -0.5f, 0.8f, std::nanf(""), 1, 7},
     };
@@ -247,8 +257,8 @@ TEST_F(Processing, ProgramChangesDoNotResetTheOscillators) {
 // the bounds of the output catch that).
 TEST_F(Processing, HostileSpeedsStayInsideTheTables) {
     const float inf = 1.0f / 0.0f;
-    const float hostile[] = {1800.2f, 1800.3f, 3600.4f, 5000.0f, 1e6f, 3e38f, inf,
-                             std::nanf(""), -1e30f, 1e-42f, 2.0f};
+    const float hostile[] = {1800.2f, 1800.3f,       3600.4f, 5000.0f, 1e6f, 3e38f,
+                             inf,     std::nanf(""), -1e30f,  1e-42f,  2.0f};
     const Stereo in = noise(4099, 21);
     for (float speed : hostile) {
         for (float mode : {7.0f, 10.0f, 0.0f}) {
@@ -270,7 +280,8 @@ TEST_F(Processing, IncrementsOfAWholeTableWrapToTheStart) {
     apply({1, 1800.2f, 0, 0, 1, 7});
     ASSERT_EQ(1800.2f * 10.0f, 18002.0f);
     const Stereo out = run(Stereo(64, 1.0f), {64});
-    for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out.left[i], 0.0f) << i;
+    for (size_t i = 0; i < out.size(); ++i)
+        EXPECT_EQ(out.left[i], 0.0f) << i;
     // A speed just past a whole table lands where wrapping frame by frame would.
     apply({1, 1800.3f, 0, 0, 1, 7});
     const Stereo past = run(Stereo(8, 1.0f), {8});

@@ -68,7 +68,8 @@ public:
                 outL[i] = crossfade(outL[i], g, mix);
                 outR[i] = crossfade(outR[i], g, mix);
                 tremoloPhase = tremoloPhase + tInc;
-                if (tremoloPhase >= float(kTremoloLength)) tremoloPhase = tremoloPhase - float(kTremoloLength);
+                if (tremoloPhase >= float(kTremoloLength))
+                    tremoloPhase = tremoloPhase - float(kTremoloLength);
                 tremoloIndex = uint32_t(tremoloPhase);
             }
         }
@@ -82,7 +83,8 @@ public:
                 outL[i] = crossfade(outL[i], gainL, mix);
                 outR[i] = crossfade(outR[i], gainR, mix);
                 pannerPhase = pannerPhase + pInc;
-                if (pannerPhase >= float(kPannerLength)) pannerPhase = pannerPhase - float(kPannerLength);
+                if (pannerPhase >= float(kPannerLength))
+                    pannerPhase = pannerPhase - float(kPannerLength);
                 pannerIndex = uint32_t(pannerPhase);
             }
         }

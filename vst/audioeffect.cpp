@@ -8,7 +8,9 @@
 
 namespace {
 
-AudioEffect* effectOf(AEffect* e) { return static_cast<AudioEffect*>(e->object); }
+AudioEffect* effectOf(AEffect* e) {
+    return static_cast<AudioEffect*>(e->object);
+}
 
 intptr_t dispatchEffClass(AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                           float opt) {
@@ -17,7 +19,9 @@ intptr_t dispatchEffClass(AEffect* e, int32_t opcode, int32_t index, intptr_t va
 void setParameterClass(AEffect* e, int32_t index, float value) {
     effectOf(e)->setParameter(index, value);
 }
-float getParameterClass(AEffect* e, int32_t index) { return effectOf(e)->getParameter(index); }
+float getParameterClass(AEffect* e, int32_t index) {
+    return effectOf(e)->getParameter(index);
+}
 void processClass(AEffect* e, float** in, float** out, int32_t frames) {
     effectOf(e)->process(in, out, frames);
 }
@@ -45,7 +49,8 @@ int decimalDigits(uint64_t v, char* out) {
         reversed[n++] = char('0' + v % 10);
         v /= 10;
     } while (v);
-    for (int i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+    for (int i = 0; i < n; ++i)
+        out[i] = reversed[n - 1 - i];
     return n;
 }
 
@@ -66,7 +71,9 @@ intptr_t onSetProgram(AudioEffect& e, int32_t, intptr_t value, void*, float) {
     if (value >= 0 && value < e.getAeffect()->numPrograms) e.setProgram(int32_t(value));
     return 0;
 }
-intptr_t onGetProgram(AudioEffect& e, int32_t, intptr_t, void*, float) { return e.getProgram(); }
+intptr_t onGetProgram(AudioEffect& e, int32_t, intptr_t, void*, float) {
+    return e.getProgram();
+}
 intptr_t onSetProgramName(AudioEffect& e, int32_t, intptr_t, void* ptr, float) {
     if (ptr) e.setProgramName(static_cast<char*>(ptr));
     return 0;
@@ -175,7 +182,9 @@ AudioEffect::AudioEffect(audioMasterCallback audioMaster, int32_t numPrograms, i
     cEffect.processDoubleReplacing = processDoubleReplacingClass;
 }
 
-AudioEffect::~AudioEffect() { delete editor; }
+AudioEffect::~AudioEffect() {
+    delete editor;
+}
 
 void AudioEffect::setEditor(AEffEditor* newEditor) {
     editor = newEditor;
@@ -245,7 +254,8 @@ void AudioEffect::float2string(float value, char* text, int32_t maxLen) {
         const double scaled = (v - integral) * std::pow(10.0, places);
         char fraction[24];
         const int n = decimalDigits(uint64_t(scaled), fraction);
-        for (int i = n; i < places; ++i) s[c++] = '0';
+        for (int i = n; i < places; ++i)
+            s[c++] = '0';
         std::memcpy(s + c, fraction, size_t(n < places ? n : places));
         c += n < places ? n : places;
     }

@@ -53,9 +53,7 @@ public:
     virtual void setProgramName(char* /*name*/) {}
     virtual void getProgramName(char* name) { *name = 0; }
     virtual int32_t getChunk(void** /*data*/, bool /*isPreset*/) { return 0; }
-    virtual int32_t setChunk(void* /*data*/, int32_t /*byteSize*/, bool /*isPreset*/) {
-        return 0;
-    }
+    virtual int32_t setChunk(void* /*data*/, int32_t /*byteSize*/, bool /*isPreset*/) { return 0; }
 
     // Calls to the host.
     virtual intptr_t getMasterVersion();

@@ -12,7 +12,9 @@ namespace {
 using Table = DispatchTable<AudioEffectX>;
 
 // Answers the host expects as 1 or 0.
-intptr_t answer(bool b) { return b ? 1 : 0; }
+intptr_t answer(bool b) {
+    return b ? 1 : 0;
+}
 
 intptr_t onCanBeAutomated(AudioEffectX& e, int32_t index, intptr_t, void*, float) {
     return answer(e.canParameterBeAutomated(index));
@@ -20,8 +22,7 @@ intptr_t onCanBeAutomated(AudioEffectX& e, int32_t index, intptr_t, void*, float
 intptr_t onString2Parameter(AudioEffectX& e, int32_t index, intptr_t, void* ptr, float) {
     return answer(ptr && e.string2parameter(index, static_cast<char*>(ptr)));
 }
-intptr_t onGetProgramNameIndexed(AudioEffectX& e, int32_t index, intptr_t value, void* ptr,
-                                 float) {
+intptr_t onGetProgramNameIndexed(AudioEffectX& e, int32_t index, intptr_t value, void* ptr, float) {
     return answer(ptr && e.getProgramNameIndexed(int32_t(value), index, static_cast<char*>(ptr)));
 }
 intptr_t onGetPlugCategory(AudioEffectX& e, int32_t, intptr_t, void*, float) {

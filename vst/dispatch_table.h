@@ -14,7 +14,8 @@ template <class Effect> struct DispatchTable {
     };
 
     template <size_t N> constexpr explicit DispatchTable(const Route (&routes)[N]) {
-        for (const Route& r : routes) at[r.opcode] = r.handler;
+        for (const Route& r : routes)
+            at[r.opcode] = r.handler;
     }
 
     // Handler of the opcode, or null for one this table does not route.

@@ -4,5 +4,9 @@ namespace {
 void* gModuleHandle = nullptr;
 }
 
-void* moduleHandle() { return gModuleHandle; }
-void setModuleHandle(void* handle) { gModuleHandle = handle; }
+void* moduleHandle() {
+    return gModuleHandle;
+}
+void setModuleHandle(void* handle) {
+    gModuleHandle = handle;
+}
