@@ -46,7 +46,15 @@ void processReplacing(benchmark::State& state, Paths paths, bool inPlace, float 
     float* outputs[2] = {outL.data(), outR.data()};
     float** out = inPlace ? inputs : outputs;
     AEffect* e = instance.effect;
+    // In place, the gains would shrink the same samples pass after pass into
+    // subnormals; each pass starts again from the input (a copy of both
+    // channels, the cost of the copy baseline).
+    const std::vector<float> freshL = inL, freshR = inR;
     for (auto _ : state) {
+        if (inPlace) {
+            std::memcpy(inL.data(), freshL.data(), freshL.size() * sizeof(float));
+            std::memcpy(inR.data(), freshR.data(), freshR.size() * sizeof(float));
+        }
         e->processReplacing(e, inputs, out, frames);
         benchmark::ClobberMemory();
     }
