@@ -66,7 +66,7 @@ bool SDEditor::open(void* ptr) {
     }
     addLamps(newFrame, mode);
     // Only now may setParameter reach the controls.
-    frame = newFrame;
+    publishFrame(newFrame);
     return true;
 }
 
@@ -106,7 +106,8 @@ void SDEditor::showRateMode(int32_t rateMode) {
 }
 
 void SDEditor::setParameter(int32_t index, float value) {
-    if (!frame) return;
+    const FrameUse use(*this); // may come from any thread
+    if (!use.frame()) return;
     if (index >= kTremoloDepth && index <= kMix) {
         for (const KnobPlace& k : kKnobs)
             if (k.tag == index && this->*k.field) (this->*k.field)->setValue(value);

@@ -47,4 +47,27 @@ TEST(EditorConcurrencyTest, AutomationFromAnotherThreadWhileIdleRedraws) {
     EXPECT_EQ(compareImages(composeEditor(state), shown), "");
 }
 
+// A host may close the window while its automation thread is inside the
+// editor's setParameter: closing waits for that call, which then finds no
+// frame, so no control is used after it is freed.
+TEST(EditorConcurrencyTest, AutomationFromAnotherThreadWhileTheWindowOpensAndCloses) {
+    ADelay effect(quietHost);
+    auto* editor = static_cast<SDEditor*>(effect.getEditor());
+    std::atomic<bool> done{false};
+    std::thread automation([&] {
+        for (int i = 0; !done; ++i) {
+            effect.setParameter(i % 5, float(i % 101) / 100.0f);
+            if (i % 7 == 0) effect.setParameter(kSampleRate, float(7 + i % 4));
+        }
+    });
+    for (int round = 0; round < 300; ++round) {
+        ASSERT_TRUE(editor->open(nullptr));
+        editor->idle();
+        editor->close();
+    }
+    done = true;
+    automation.join();
+    EXPECT_FALSE(editor->isOpen());
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 #include "gui/canimknob.h"
 #include "gui/platform.h"
 
+#include <thread>
+
 #ifdef _WIN32
 #include <ole2.h>
 #endif
@@ -34,7 +36,17 @@ bool AEffGUIEditor::open(void* ptr) {
     return true;
 }
 
+void AEffGUIEditor::publishFrame(CFrame* newFrame) {
+    frame = newFrame;
+    sharedFrame.store(newFrame);
+}
+
 void AEffGUIEditor::close() {
+    // Sequentially consistent: a FrameUse either is counted before this store
+    // (and waited for) or loads the null frame.
+    sharedFrame.store(nullptr);
+    while (sharedFrameUsers.load() != 0)
+        std::this_thread::yield(); // a setParameter call lasts nanoseconds
     if (frame) frame->forget();
     frame = nullptr;
 }

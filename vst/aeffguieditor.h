@@ -2,6 +2,7 @@
 // is open, redraws it on idle, and passes edits and keys along.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "gui/cframe.h"
@@ -34,8 +35,35 @@ public:
     static int32_t getKnobMode();
 
 protected:
+    // The frame as a call from another thread (a host's setParameter) sees it.
+    // Such a call holds a FrameUse while it touches controls; close() takes the
+    // frame away from new users and waits for the running ones before it frees
+    // anything, so no control is used after it is gone.
+    class FrameUse {
+    public:
+        explicit FrameUse(AEffGUIEditor& editor) : users(editor.sharedFrameUsers) {
+            users.fetch_add(1);
+            current = editor.sharedFrame.load();
+        }
+        ~FrameUse() { users.fetch_sub(1); }
+        FrameUse(const FrameUse&) = delete;
+        FrameUse& operator=(const FrameUse&) = delete;
+        CFrame* frame() const { return current; }
+
+    private:
+        std::atomic<int32_t>& users;
+        CFrame* current;
+    };
+
+    // Makes a finished frame the editor's, for this thread and for others.
+    void publishFrame(CFrame* newFrame);
+
     ERect rect{};
     CFrame* frame = nullptr;
     uint32_t lLastTicks; // when the next doIdleStuff pass is due
     bool inIdleStuff = false;
+
+private:
+    std::atomic<CFrame*> sharedFrame{nullptr};
+    std::atomic<int32_t> sharedFrameUsers{0};
 };
