@@ -91,13 +91,13 @@ void addSet(Options& o, const std::string& text) {
 
 using Handler = void (*)(Options&, const std::string&);
 
-struct OptionSpec {
+struct OptionInfo {
     const char* name;
     bool takesValue;
     Handler handle;
 };
 
-const OptionSpec kOptions[] = {
+const OptionInfo kOptions[] = {
     {"--program", true, [](Options& o, const std::string& v) { o.program = v; }},
     {"--set", true, addSet},
     {"--rate-mode", true, [](Options& o, const std::string& v) { o.rateMode = parseRateMode(v); }},
@@ -121,9 +121,9 @@ const OptionSpec kOptions[] = {
     {"-h", false, [](Options& o, const std::string&) { o.help = true; }},
 };
 
-const OptionSpec* findOption(const std::string& name) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name) return &spec;
+const OptionInfo* findOption(const std::string& name) {
+    for (const OptionInfo& option : kOptions)
+        if (name == option.name) return &option;
     return nullptr;
 }
 
@@ -156,17 +156,17 @@ Options parseOptions(int argc, char** argv) {
         }
         size_t equals = arg.find('=');
         std::string name = arg.substr(0, equals);
-        const OptionSpec* spec = findOption(name);
-        if (!spec) throw RenderError("unknown option '" + name + "'; see --help");
+        const OptionInfo* option = findOption(name);
+        if (!option) throw RenderError("unknown option '" + name + "'; see --help");
         std::string value;
         if (equals != std::string::npos) {
-            if (!spec->takesValue) throw RenderError(name + " takes no value");
+            if (!option->takesValue) throw RenderError(name + " takes no value");
             value = arg.substr(equals + 1);
-        } else if (spec->takesValue) {
+        } else if (option->takesValue) {
             if (i + 1 >= argc) throw RenderError(name + " needs a value");
             value = argv[++i];
         }
-        spec->handle(o, value);
+        option->handle(o, value);
     }
     checkFiles(o);
     return o;
