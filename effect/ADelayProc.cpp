@@ -162,40 +162,35 @@ inline void processFour(const float* inL, const float* inR, float* outL, float* 
     std::memcpy(outR, &right, sizeof right);
 }
 
-// Frames per pass: first both oscillators step through the pass, gathering
-// their table entries; then the samples go through the paths. Apart, the
-// chains of phase additions run back to back while the arithmetic of the
-// second loop has no dependence from one group of frames to the next.
-constexpr int32_t kPass = 64;
-
+// The oscillators run one group of four frames ahead of the arithmetic: the
+// table entries a group needs were gathered in the previous turn of the loop,
+// so the chain of phase additions never waits for the samples, and the
+// samples seldom wait for the table.
 template <bool kTremolo, bool kPanner>
 void processBlock(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
                   Oscillator& tremoloState, Oscillator& pannerState, const LiveParameters& live) {
     // Locals, so that stores to the output cannot alias the oscillator state.
     Oscillator tremolo = tremoloState, panner = pannerState;
-    alignas(16) float tremoloValues[kPass];
-    alignas(16) float pannerValues[kPass];
-    for (int32_t start = 0; start < frames; start += kPass) {
-        const int32_t n = frames - start < kPass ? frames - start : kPass;
-        int32_t i = 0;
-        for (; i + kLanes <= n; i += kLanes) {
-            if (kTremolo) tremolo.nextFour(tremoloValues + i);
-            if (kPanner) panner.nextFour(pannerValues + i);
+    alignas(16) float tv[2][kLanes] = {}, pv[2][kLanes] = {}; // entries, by turn
+    const int32_t groups = frames / kLanes;
+    if (groups > 0) {
+        if (kTremolo) tremolo.nextFour(tv[0]);
+        if (kPanner) panner.nextFour(pv[0]);
+    }
+    for (int32_t g = 0; g < groups; ++g) {
+        const int cur = g & 1, nxt = cur ^ 1;
+        if (g + 1 < groups) {
+            if (kTremolo) tremolo.nextFour(tv[nxt]);
+            if (kPanner) panner.nextFour(pv[nxt]);
         }
-        for (; i < n; ++i) {
-            if (kTremolo) tremoloValues[i] = tremolo.next();
-            if (kPanner) pannerValues[i] = panner.next();
-        }
-        const float* l = inL + start;
-        const float* r = inR + start;
-        float* ol = outL + start;
-        float* or_ = outR + start;
-        for (i = 0; i + kLanes <= n; i += kLanes)
-            processFour<kTremolo, kPanner>(l + i, r + i, ol + i, or_ + i, tremoloValues + i,
-                                           pannerValues + i, live);
-        for (; i < n; ++i)
-            processFrame<kTremolo, kPanner>(l + i, r + i, ol + i, or_ + i, tremoloValues[i],
-                                            pannerValues[i], live);
+        const int32_t i = g * kLanes;
+        processFour<kTremolo, kPanner>(inL + i, inR + i, outL + i, outR + i, tv[cur], pv[cur],
+                                       live);
+    }
+    for (int32_t i = groups * kLanes; i < frames; ++i) {
+        const float t = kTremolo ? tremolo.next() : 0.0f;
+        const float p = kPanner ? panner.next() : 0.0f;
+        processFrame<kTremolo, kPanner>(inL + i, inR + i, outL + i, outR + i, t, p, live);
     }
     tremoloState = tremolo;
     pannerState = panner;
