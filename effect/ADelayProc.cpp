@@ -2,14 +2,14 @@
 //
 // Every sample goes through the same single-precision operations, in the same
 // order, as the plain per-frame description: copy, tremolo, then panner, each
-// crossfaded with mix. Frames are handled four at a time in vector lanes; lane
+// crossfaded with mix. Frames are handled four or eight at a time in lanes; lane
 // arithmetic is element-wise IEEE arithmetic, so each lane rounds exactly as
 // the scalar operation would. The phases stay scalar: each frame's table entry
 // is the one chosen after the previous frame.
 #include <cmath>
 #include <cstring>
 #if defined(__SSE__)
-#include <xmmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "effect/ADelay.h"
@@ -18,8 +18,23 @@
 namespace {
 
 constexpr auto relaxed = std::memory_order_relaxed;
-constexpr int kLanes = 4;
+
+// Frames in lanes: four with SSE, eight where the processor has AVX2. The
+// kernel is one template; everything it calls is inlined into it, so the AVX2
+// instance carries all of its own code and the other stays plain SSE.
 using f4 = float __attribute__((vector_size(16)));
+using f8 = float __attribute__((vector_size(32)));
+template <class V> constexpr int kLanesOf = int(sizeof(V) / sizeof(float));
+
+#define DARURIV_INLINE inline __attribute__((always_inline))
+// The 32-byte helpers only ever run inlined into the AVX2 kernel.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+#if defined(__x86_64__) && !defined(_WIN32)
+// (On Windows the compiler does not align the stack for 32-byte spills.)
+#define DARURIV_AVX2 1
+#define DARURIV_AVX2_CODE __attribute__((target("avx2")))
+#endif
 
 struct Oscillator {
     const float* table;
@@ -29,33 +44,34 @@ struct Oscillator {
     uint32_t index;
 
     // The entry for this frame, then one step on.
-    inline float next() {
+    DARURIV_INLINE float next() {
         const float value = table[index];
         phase = advancePhase(phase, increment, length);
         index = phaseIndex(phase);
         return value;
     }
 
-    // The entries for four frames, into out[0..3]. The same four additions;
-    // since the increment is never negative the phase only grows between
-    // wraps, so when the fourth sum is still inside the table no step wrapped
-    // and the test is needed once, not four times.
-    inline void nextFour(float* out) {
-        const float p1 = phase + increment;
-        const float p2 = p1 + increment;
-        const float p3 = p2 + increment;
-        const float p4 = p3 + increment;
-        if (__builtin_expect(p4 >= length, 0)) {
-            for (int k = 0; k < kLanes; ++k)
+    // The entries for n frames, into out[0..n-1]. The same n additions; since
+    // the increment is never negative the phase only grows between wraps, so
+    // when the last sum is still inside the table no step wrapped and the test
+    // is needed once, not n times.
+    template <int n> DARURIV_INLINE void nextLanes(float* out) {
+        float sums[n];
+        float p = phase;
+        for (int k = 0; k < n; ++k) {
+            p = p + increment;
+            sums[k] = p;
+        }
+        if (__builtin_expect(p >= length, 0)) {
+            for (int k = 0; k < n; ++k)
                 out[k] = next();
             return;
         }
         out[0] = table[index];
-        out[1] = table[int64_t(p1)];
-        out[2] = table[int64_t(p2)];
-        out[3] = table[int64_t(p3)];
-        phase = p4;
-        index = phaseIndex(p4);
+        for (int k = 1; k < n; ++k)
+            out[k] = table[int64_t(sums[k - 1])];
+        phase = p;
+        index = phaseIndex(p);
     }
 };
 
@@ -68,30 +84,37 @@ struct LiveParameters {
 
 // a < b ? a : b and a > b ? a : b, lane by lane, with the second operand
 // chosen when either is NaN: the single instructions where there are some.
-inline float minOf(float a, float b) {
+DARURIV_INLINE float minOf(float a, float b) {
     return a < b ? a : b;
 }
-inline float maxOf(float a, float b) {
+DARURIV_INLINE float maxOf(float a, float b) {
     return a > b ? a : b;
 }
 #if defined(__SSE__)
-inline f4 minOf(f4 a, f4 b) {
+DARURIV_INLINE f4 minOf(f4 a, f4 b) {
     return f4(_mm_min_ps(__m128(a), __m128(b)));
 }
-inline f4 maxOf(f4 a, f4 b) {
+DARURIV_INLINE f4 maxOf(f4 a, f4 b) {
     return f4(_mm_max_ps(__m128(a), __m128(b)));
 }
 #else
-inline f4 minOf(f4 a, f4 b) {
+DARURIV_INLINE f4 minOf(f4 a, f4 b) {
     return a < b ? a : b;
 }
-inline f4 maxOf(f4 a, f4 b) {
+DARURIV_INLINE f4 maxOf(f4 a, f4 b) {
     return a > b ? a : b;
 }
 #endif
+// Generic: inlined into the AVX2 kernel, they become its instructions.
+DARURIV_INLINE f8 minOf(f8 a, f8 b) {
+    return a < b ? a : b;
+}
+DARURIV_INLINE f8 maxOf(f8 a, f8 b) {
+    return a > b ? a : b;
+}
 
 // (x * g) * mix + (1 - mix) * x, one rounding per operation.
-template <class T> inline T crossfade(T x, T g, T mix, T one) {
+template <class T> DARURIV_INLINE T crossfade(T x, T g, T mix, T one) {
     T t = x * g;
     t = t * mix;
     T u = one - mix;
@@ -99,9 +122,10 @@ template <class T> inline T crossfade(T x, T g, T mix, T one) {
     return t + u;
 }
 
-// Both paths on one frame (T = float) or on four frames in lanes (T = f4).
+// Both paths on one frame (T = float) or on frames in lanes.
 template <bool kTremolo, bool kPanner, class T>
-inline void applyPaths(T& left, T& right, T mix, T depth, T amount, T tremoloValue, T pannerValue) {
+DARURIV_INLINE void applyPaths(T& left, T& right, T mix, T depth, T amount, T tremoloValue,
+                               T pannerValue) {
     const T one = T{} + 1.0f;
     const T zero = T{};
     if (kTremolo) {
@@ -122,8 +146,9 @@ inline void applyPaths(T& left, T& right, T mix, T depth, T amount, T tremoloVal
 }
 
 template <bool kTremolo, bool kPanner>
-inline void processFrame(const float* inL, const float* inR, float* outL, float* outR,
-                         float tremoloValue, float pannerValue, const LiveParameters& live) {
+DARURIV_INLINE void processFrame(const float* inL, const float* inR, float* outL, float* outR,
+                                 float tremoloValue, float pannerValue,
+                                 const LiveParameters& live) {
     const float mix = live.mix.load(relaxed);
     const float depth = kTremolo ? live.tremoloDepth.load(relaxed) : 0.0f;
     const float amount = kPanner ? live.stereoPanner.load(relaxed) : 0.0f;
@@ -133,67 +158,110 @@ inline void processFrame(const float* inL, const float* inR, float* outL, float*
     *outR = right;
 }
 
-// One live value, read once for each of four frames.
-inline f4 readFour(const std::atomic<float>& value) {
-    const float a = value.load(relaxed);
-    const float b = value.load(relaxed);
-    const float c = value.load(relaxed);
-    const float d = value.load(relaxed);
+// One live value, read once for each frame of the lanes.
+template <class V> DARURIV_INLINE V readLanes(const std::atomic<float>& value);
+template <> DARURIV_INLINE f4 readLanes<f4>(const std::atomic<float>& value) {
+    const float a = value.load(relaxed), b = value.load(relaxed);
+    const float c = value.load(relaxed), d = value.load(relaxed);
     return f4{a, b, c, d};
 }
+template <> DARURIV_INLINE f8 readLanes<f8>(const std::atomic<float>& value) {
+    const float a = value.load(relaxed), b = value.load(relaxed);
+    const float c = value.load(relaxed), d = value.load(relaxed);
+    const float e = value.load(relaxed), f = value.load(relaxed);
+    const float g = value.load(relaxed), h = value.load(relaxed);
+    return f8{a, b, c, d, e, f, g, h};
+}
 
-// Four frames with the arithmetic in lanes.
-template <bool kTremolo, bool kPanner>
-inline void processFour(const float* inL, const float* inR, float* outL, float* outR,
-                        const float* tremoloValues, const float* pannerValues,
-                        const LiveParameters& live) {
-    const f4 zero = {};
-    const f4 mix = readFour(live.mix);
-    const f4 depth = kTremolo ? readFour(live.tremoloDepth) : zero;
-    const f4 amount = kPanner ? readFour(live.stereoPanner) : zero;
-    f4 tremoloValue = zero, pannerValue = zero;
-    if (kTremolo) std::memcpy(&tremoloValue, tremoloValues, sizeof tremoloValue);
-    if (kPanner) std::memcpy(&pannerValue, pannerValues, sizeof pannerValue);
-    f4 left, right;
-    std::memcpy(&left, inL, sizeof left);
-    std::memcpy(&right, inR, sizeof right);
+template <class V> DARURIV_INLINE V loadLanes(const float* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// A group of frames with the arithmetic in lanes.
+template <bool kTremolo, bool kPanner, class V>
+DARURIV_INLINE void processLanes(const float* inL, const float* inR, float* outL, float* outR,
+                                 const float* tremoloValues, const float* pannerValues,
+                                 const LiveParameters& live) {
+    const V zero = {};
+    const V mix = readLanes<V>(live.mix);
+    const V depth = kTremolo ? readLanes<V>(live.tremoloDepth) : zero;
+    const V amount = kPanner ? readLanes<V>(live.stereoPanner) : zero;
+    const V tremoloValue = kTremolo ? loadLanes<V>(tremoloValues) : zero;
+    const V pannerValue = kPanner ? loadLanes<V>(pannerValues) : zero;
+    V left = loadLanes<V>(inL), right = loadLanes<V>(inR);
     applyPaths<kTremolo, kPanner>(left, right, mix, depth, amount, tremoloValue, pannerValue);
     std::memcpy(outL, &left, sizeof left);
     std::memcpy(outR, &right, sizeof right);
 }
 
-// The oscillators run one group of four frames ahead of the arithmetic: the
-// table entries a group needs were gathered in the previous turn of the loop,
-// so the chain of phase additions never waits for the samples, and the
-// samples seldom wait for the table.
-template <bool kTremolo, bool kPanner>
-void processBlock(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
-                  Oscillator& tremoloState, Oscillator& pannerState, const LiveParameters& live) {
+// The oscillators run one group of frames ahead of the arithmetic: the table
+// entries a group needs were gathered in the previous turn of the loop, so the
+// chain of phase additions never waits for the samples, and the samples seldom
+// wait for the table.
+template <bool kTremolo, bool kPanner, class V>
+DARURIV_INLINE void runBlock(const float* inL, const float* inR, float* outL, float* outR,
+                             int32_t frames, Oscillator& tremoloState, Oscillator& pannerState,
+                             const LiveParameters& live) {
+    constexpr int n = kLanesOf<V>;
     // Locals, so that stores to the output cannot alias the oscillator state.
     Oscillator tremolo = tremoloState, panner = pannerState;
-    alignas(16) float tv[2][kLanes] = {}, pv[2][kLanes] = {}; // entries, by turn
-    const int32_t groups = frames / kLanes;
+    alignas(32) float tv[2][n] = {}, pv[2][n] = {}; // entries, by turn
+    const int32_t groups = frames / n;
     if (groups > 0) {
-        if (kTremolo) tremolo.nextFour(tv[0]);
-        if (kPanner) panner.nextFour(pv[0]);
+        if (kTremolo) tremolo.nextLanes<n>(tv[0]);
+        if (kPanner) panner.nextLanes<n>(pv[0]);
     }
     for (int32_t g = 0; g < groups; ++g) {
         const int cur = g & 1, nxt = cur ^ 1;
         if (g + 1 < groups) {
-            if (kTremolo) tremolo.nextFour(tv[nxt]);
-            if (kPanner) panner.nextFour(pv[nxt]);
+            if (kTremolo) tremolo.nextLanes<n>(tv[nxt]);
+            if (kPanner) panner.nextLanes<n>(pv[nxt]);
         }
-        const int32_t i = g * kLanes;
-        processFour<kTremolo, kPanner>(inL + i, inR + i, outL + i, outR + i, tv[cur], pv[cur],
-                                       live);
+        const int32_t i = g * n;
+        processLanes<kTremolo, kPanner, V>(inL + i, inR + i, outL + i, outR + i, tv[cur], pv[cur],
+                                           live);
     }
-    for (int32_t i = groups * kLanes; i < frames; ++i) {
+    for (int32_t i = groups * n; i < frames; ++i) {
         const float t = kTremolo ? tremolo.next() : 0.0f;
         const float p = kPanner ? panner.next() : 0.0f;
         processFrame<kTremolo, kPanner>(inL + i, inR + i, outL + i, outR + i, t, p, live);
     }
     tremoloState = tremolo;
     pannerState = panner;
+}
+
+template <bool kTremolo, bool kPanner>
+void processBlockSse(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
+                     Oscillator& tremolo, Oscillator& panner, const LiveParameters& live) {
+    runBlock<kTremolo, kPanner, f4>(inL, inR, outL, outR, frames, tremolo, panner, live);
+}
+
+#ifdef DARURIV_AVX2
+template <bool kTremolo, bool kPanner>
+DARURIV_AVX2_CODE void processBlockAvx2(const float* inL, const float* inR, float* outL,
+                                        float* outR, int32_t frames, Oscillator& tremolo,
+                                        Oscillator& panner, const LiveParameters& live) {
+    runBlock<kTremolo, kPanner, f8>(inL, inR, outL, outR, frames, tremolo, panner, live);
+}
+
+bool detectAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool kHaveAvx2 = detectAvx2(); // once, when the module is loaded
+#endif
+
+template <bool kTremolo, bool kPanner>
+void processBlock(const float* inL, const float* inR, float* outL, float* outR, int32_t frames,
+                  Oscillator& tremolo, Oscillator& panner, const LiveParameters& live) {
+#ifdef DARURIV_AVX2
+    if (kHaveAvx2)
+        return processBlockAvx2<kTremolo, kPanner>(inL, inR, outL, outR, frames, tremolo, panner,
+                                                   live);
+#endif
+    processBlockSse<kTremolo, kPanner>(inL, inR, outL, outR, frames, tremolo, panner, live);
 }
 
 void copyChannel(const float* in, float* out, int32_t frames) {
