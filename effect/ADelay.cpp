@@ -13,13 +13,6 @@ constexpr auto relaxed = std::memory_order_relaxed;
 // The host's buffers are sized by the host; every text written here is one of
 // the fixed texts below or a value text, none longer than 14 bytes, and program
 // names never exceed the 24 bytes of a program record.
-void copyText(char* dst, const char* src, size_t capacity) {
-    size_t n = std::strlen(src);
-    if (n >= capacity) n = capacity - 1;
-    std::memcpy(dst, src, n);
-    dst[n] = 0;
-}
-
 bool isParameter(int32_t index) {
     return index >= 0 && index < kNumParams;
 }
@@ -76,24 +69,24 @@ void ADelay::initFactoryPrograms() {
         p.pannerSpeed = f.pannerSpeed;
         p.mix = f.mix;
         p.sampleRateMode = f.sampleRateMode;
-        copyText(p.name, f.name, sizeof p.name);
+        copyText(p.name, f.name, kVstMaxProgNameLen - 1);
     }
 }
 
 // --- Identity ----------------------------------------------------------------
 
 bool ADelay::getEffectName(char* name) {
-    copyText(name, "Daruriv 64", kVstMaxEffectNameLen);
+    copyText(name, "Daruriv 64", kVstMaxEffectNameLen - 1);
     return true;
 }
 
 bool ADelay::getVendorString(char* text) {
-    copyText(text, "Zodovud Music", kVstMaxVendorStrLen);
+    copyText(text, "Zodovud Music", kVstMaxVendorStrLen - 1);
     return true;
 }
 
 bool ADelay::getProductString(char* text) {
-    copyText(text, "Zodovud's Tremolo", kVstMaxProductStrLen);
+    copyText(text, "Zodovud's Tremolo", kVstMaxProductStrLen - 1);
     return true;
 }
 
@@ -157,7 +150,7 @@ void ADelay::setProgram(int32_t program) {
 
 void ADelay::setProgramName(char* name) {
     // At most 23 characters and the terminator, whatever the host sends.
-    copyText(programs[curProgram].name, name, kVstMaxProgNameLen);
+    copyText(programs[curProgram].name, name, kVstMaxProgNameLen - 1);
 }
 
 void ADelay::getProgramName(char* name) {
@@ -165,11 +158,11 @@ void ADelay::getProgramName(char* name) {
     if (std::strcmp(stored, "Init") == 0)
         std::snprintf(name, kVstMaxProgNameLen, "%s %d", stored, int(curProgram + 1));
     else
-        copyText(name, stored, kVstMaxProgNameLen);
+        copyText(name, stored, kVstMaxProgNameLen - 1);
 }
 
 bool ADelay::getProgramNameIndexed(int32_t /*category*/, int32_t index, char* text) {
     if (index < 0 || index >= kNumPrograms) return false;
-    copyText(text, programs[index].name, kVstMaxProgNameLen);
+    copyText(text, programs[index].name, kVstMaxProgNameLen - 1);
     return true;
 }

@@ -32,15 +32,6 @@ void processDoubleReplacingClass(AEffect* e, double** in, double** out, int32_t 
     effectOf(e)->processDoubleReplacing(in, out, frames);
 }
 
-// Copies a finished text into the caller's buffer: at most maxLen characters
-// and the terminator.
-void copyOut(const char* s, char* text, int32_t maxLen) {
-    size_t n = std::strlen(s);
-    if (maxLen >= 0 && n > size_t(maxLen)) n = size_t(maxLen);
-    std::memcpy(text, s, n);
-    text[n] = 0;
-}
-
 // Decimal digits of v, most significant first; returns their count.
 int decimalDigits(uint64_t v, char* out) {
     char reversed[24];
@@ -230,7 +221,7 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
 
 void AudioEffect::float2string(float value, char* text, int32_t maxLen) {
     double v = value; // widened without change
-    if (std::isnan(v)) return copyOut("NaN", text, maxLen);
+    if (std::isnan(v)) return copyText(text, "NaN", maxLen);
     char s[32];
     int c = 0;
     const bool negative = v < 0;
@@ -238,7 +229,7 @@ void AudioEffect::float2string(float value, char* text, int32_t maxLen) {
         s[c++] = '-';
         v = -v;
     }
-    if (v > (negative ? 9999999.0 : 99999999.0)) return copyOut("Huge!", text, maxLen);
+    if (v > (negative ? 9999999.0 : 99999999.0)) return copyText(text, "Huge!", maxLen);
 
     const double integral = std::floor(v);
     char digits[24];
@@ -260,11 +251,18 @@ void AudioEffect::float2string(float value, char* text, int32_t maxLen) {
         c += n < places ? n : places;
     }
     s[c] = 0;
-    copyOut(s, text, maxLen);
+    copyText(text, s, maxLen);
+}
+
+void AudioEffect::copyText(char* text, const char* src, int32_t maxLen) {
+    size_t n = std::strlen(src);
+    if (n > size_t(maxLen)) n = size_t(maxLen);
+    std::memcpy(text, src, n);
+    text[n] = 0;
 }
 
 void AudioEffect::int2string(int32_t value, char* text, int32_t maxLen) {
-    if (value >= 100000000 || value <= -100000000) return copyOut("Huge!", text, maxLen);
+    if (value >= 100000000 || value <= -100000000) return copyText(text, "Huge!", maxLen);
     char s[16];
     int c = 0;
     int64_t v = value;
@@ -274,5 +272,5 @@ void AudioEffect::int2string(int32_t value, char* text, int32_t maxLen) {
     }
     if (v != 0) c += decimalDigits(uint64_t(v), s + c); // 0 has no digit at all
     s[c] = 0;
-    copyOut(s, text, maxLen < c ? c : maxLen);
+    copyText(text, s, maxLen < c ? c : maxLen);
 }

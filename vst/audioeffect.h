@@ -63,6 +63,8 @@ public:
 
     // Value texts of at most maxLen characters plus the terminator.
     static void float2string(float value, char* text, int32_t maxLen);
+    // Copies src, cut to at most maxLen characters, and the terminator.
+    static void copyText(char* text, const char* src, int32_t maxLen);
     static void int2string(int32_t value, char* text, int32_t maxLen);
 
     virtual intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
