@@ -83,35 +83,23 @@ struct LiveParameters {
 };
 
 // a < b ? a : b and a > b ? a : b, lane by lane, with the second operand
-// chosen when either is NaN: the single instructions where there are some.
-DARURIV_INLINE float minOf(float a, float b) {
+// chosen when either is NaN. For floats, and for the AVX2 lanes once inlined
+// into that kernel, the compiler makes them single instructions; for SSE lanes
+// the intrinsics say so.
+template <class T> DARURIV_INLINE T minOf(T a, T b) {
     return a < b ? a : b;
 }
-DARURIV_INLINE float maxOf(float a, float b) {
+template <class T> DARURIV_INLINE T maxOf(T a, T b) {
     return a > b ? a : b;
 }
 #if defined(__SSE__)
-DARURIV_INLINE f4 minOf(f4 a, f4 b) {
+template <> DARURIV_INLINE f4 minOf(f4 a, f4 b) {
     return f4(_mm_min_ps(__m128(a), __m128(b)));
 }
-DARURIV_INLINE f4 maxOf(f4 a, f4 b) {
+template <> DARURIV_INLINE f4 maxOf(f4 a, f4 b) {
     return f4(_mm_max_ps(__m128(a), __m128(b)));
 }
-#else
-DARURIV_INLINE f4 minOf(f4 a, f4 b) {
-    return a < b ? a : b;
-}
-DARURIV_INLINE f4 maxOf(f4 a, f4 b) {
-    return a > b ? a : b;
-}
 #endif
-// Generic: inlined into the AVX2 kernel, they become its instructions.
-DARURIV_INLINE f8 minOf(f8 a, f8 b) {
-    return a < b ? a : b;
-}
-DARURIV_INLINE f8 maxOf(f8 a, f8 b) {
-    return a > b ? a : b;
-}
 
 // (x * g) * mix + (1 - mix) * x, one rounding per operation.
 template <class T> DARURIV_INLINE T crossfade(T x, T g, T mix, T one) {
