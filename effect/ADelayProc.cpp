@@ -68,14 +68,14 @@ public:
     // An increment beyond the table is wrapped once, for the block.
     Oscillator(const float* table, int32_t length, float increment, float phase, uint32_t index)
         : table(table), length(float(length)), increment(wrapIncrement(increment, float(length))),
-          phase(phase), index(index), groups(this->increment, this->length) {}
+          phase(phase), index(index), groups(this->increment, this->length),
+          run(groups.runFrom(phase, this->increment)) {}
 
     const float* table;
     float length;
     float increment;
     float phase;
     uint32_t index;
-    PhaseGroups groups;
 
     // The entry for this frame, then one step on.
     DARURIV_INLINE float next() {
@@ -89,12 +89,17 @@ public:
     // rule allows (all but a group or two a binade), else frame by frame.
     template <class V> DARURIV_INLINE void nextLanes(V& values) {
         constexpr uint32_t n = kLanesOf<V>;
-        if (__builtin_expect(run.frames < n, 0) && !startRun(n)) {
-            float serial[n];
-            for (uint32_t k = 0; k < n; ++k)
-                serial[k] = next();
-            std::memcpy(&values, serial, sizeof values);
-            return;
+        if (__builtin_expect(run.frames < n, 0)) {
+            settle();
+            run = groups.runFrom(phase, increment);
+            if (run.frames < n) {
+                float serial[n];
+                for (uint32_t k = 0; k < n; ++k)
+                    serial[k] = next();
+                std::memcpy(&values, serial, sizeof values);
+                run = groups.runFrom(phase, increment);
+                return;
+            }
         }
         uint32_t at[n];
         significandsOf<n>(run.significand, run.step, at);
@@ -105,26 +110,16 @@ public:
         run.frames -= n;
     }
 
-    // Phase and index as the serial steps have them.
+    // Phase and index as the serial steps have them, from the run, which
+    // always starts at the current phase or has taken its frames from it.
     DARURIV_INLINE void settle() {
-        if (!running) return;
         phase = run.phaseAfter(0);
         index = run.index(0);
-        running = false;
     }
 
 private:
-    PhaseRun run{}; // while running, phase and index are those of run
-    bool running = false;
-
-    // Whether a run of at least n frames starts here.
-    DARURIV_INLINE bool startRun(uint32_t n) {
-        settle();
-        run = groups.runFrom(phase, increment);
-        if (run.frames < n) run.frames = 0;
-        running = run.frames > 0;
-        return running;
-    }
+    PhaseGroups groups;
+    PhaseRun run;
 };
 
 // Values that another thread may change while a block runs; read for each
@@ -211,12 +206,12 @@ DARURIV_INLINE void processFrame(const float* inL, const float* inR, float* outL
 // One value in every lane.
 template <class V> DARURIV_INLINE V splat(float x);
 template <> DARURIV_INLINE f4 splat<f4>(float x) {
-    const f4 one = {x};
-    return __builtin_shufflevector(one, one, 0, 0, 0, 0);
+    const f4 first = {x};
+    return __builtin_shufflevector(first, first, 0, 0, 0, 0);
 }
 template <> DARURIV_INLINE f8 splat<f8>(float x) {
-    const f4 one = {x};
-    return __builtin_shufflevector(one, one, 0, 0, 0, 0, 0, 0, 0, 0);
+    const f4 first = {x};
+    return __builtin_shufflevector(first, first, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
 // A live value for the frames of the lanes, read once for the group: with no
