@@ -3,15 +3,18 @@
 // subnormal ones, starts across every binade a phase passes (odd and even, at
 // a binade's top and at the wrap, one ulp either side), both tables, and with
 // the processor flushing subnormals. DARURIV_FULL_SWEEP=1 takes every
-// significand of the increment instead of a sample (long).
+// significand of the increment instead of a sample (about five CPU hours,
+// spread over eight threads).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 #include <xmmintrin.h>
 
@@ -156,12 +159,41 @@ private:
 };
 constexpr unsigned kFtz = 0x8000, kDaz = 0x0040;
 
-void sweepSpeeds(Tally& tally) {
-    // The binades of speed * 10 * factor for knob speeds: up to 10 entries a frame.
-    for (uint32_t m : significands())
-        for (int e = -8; e <= 3 && tally.failure.empty(); ++e)
-            sweepIncrement(std::ldexp(1.0f + float(m) / 8388608.0f, e), tally);
-    // Increments as processReplacing makes them, for every rate mode.
+void add(Tally& to, const Tally& from) {
+    to.starts += from.starts, to.runs += from.runs;
+    to.tieStarts += from.tieStarts, to.exactWraps += from.exactWraps;
+    if (to.failure.empty()) to.failure = from.failure;
+}
+
+// The binades of speed * 10 * factor for knob speeds, up to 10 entries a
+// frame, then increments as processReplacing makes them for every rate mode.
+// The full sweep spreads the binades over threads, each in the given mode.
+void sweepSpeeds(Tally& tally, unsigned flush) {
+    const std::vector<uint32_t> sample = significands();
+    std::vector<Tally> parts(12);
+    auto binade = [&](int e) {
+        FlushMode mode(flush);
+        for (size_t i = 0; i < sample.size() && parts[size_t(e + 8)].failure.empty(); ++i)
+            sweepIncrement(std::ldexp(1.0f + float(sample[i]) / 8388608.0f, e),
+                           parts[size_t(e + 8)]);
+    };
+    if (fullSweep()) {
+        std::vector<std::thread> workers;
+        std::atomic<int> nextBinade{-8};
+        for (int t = 0; t < 8; ++t)
+            workers.emplace_back([&] {
+                for (int e; (e = nextBinade.fetch_add(1)) <= 3;)
+                    binade(e);
+            });
+        for (std::thread& w : workers)
+            w.join();
+    } else {
+        for (int e = -8; e <= 3; ++e)
+            binade(e);
+    }
+    for (const Tally& part : parts)
+        add(tally, part);
+    FlushMode mode(flush);
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> speed(0.0f, 1.0f);
     for (int i = 0; i < 150 && tally.failure.empty(); ++i) {
@@ -181,7 +213,7 @@ void sweepTiny(Tally& tally) {
 
 TEST(PhaseRuns, MatchSingleStepsForKnobSpeeds) {
     Tally tally;
-    sweepSpeeds(tally);
+    sweepSpeeds(tally, 0);
     expectClean(tally);
 }
 
@@ -199,7 +231,7 @@ TEST(PhaseRuns, MatchSingleStepsWhenSubnormalsAreFlushed) {
         FlushMode flush(mode);
         Tally tally;
         sweepTiny(tally);
-        if (mode == (kFtz | kDaz)) sweepSpeeds(tally);
+        if (mode == (kFtz | kDaz)) sweepSpeeds(tally, mode);
         EXPECT_TRUE(tally.failure.empty()) << "mode " << mode << ": " << tally.failure;
     }
 }
