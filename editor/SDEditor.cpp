@@ -12,6 +12,12 @@ constexpr CColor kLampKeyColor{0, 0, 0, 255};
 bool isRateMode(int32_t mode) {
     return mode >= 7 && mode <= 10;
 }
+
+// The parameter a control's tag drives: a knob's tag is its parameter, a
+// lamp's tag the rate mode it selects.
+int32_t parameterOfTag(int32_t tag) {
+    return isRateMode(tag) ? int32_t(kSampleRate) : tag;
+}
 } // namespace
 
 // In field order: the top row left to right, the second row, then mix.
@@ -121,8 +127,16 @@ void SDEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
     if (tag >= kTremoloDepth && tag <= kMix)
         effect->setParameterAutomated(tag, control->getValue());
     else if (isRateMode(tag))
-        effect->setParameterAutomated(kSampleRate, float(tag));
+        effect->setParameterAutomated(parameterOfTag(tag), float(tag));
     else
         return;
     control->setDirty(true);
+}
+
+void SDEditor::beginEdit(int32_t tag) {
+    AEffGUIEditor::beginEdit(parameterOfTag(tag));
+}
+
+void SDEditor::endEdit(int32_t tag) {
+    AEffGUIEditor::endEdit(parameterOfTag(tag));
 }

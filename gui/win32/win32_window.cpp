@@ -39,12 +39,14 @@ private:
     bool erase(UINT, WPARAM, LPARAM, LRESULT& result);
     bool buttonDown(UINT message, WPARAM w, LPARAM l, LRESULT& result);
     bool buttonUp(UINT message, WPARAM w, LPARAM l, LRESULT& result);
+    bool captureChanged(UINT, WPARAM, LPARAM l, LRESULT& result);
     bool move(UINT, WPARAM w, LPARAM l, LRESULT& result);
     bool wheel(UINT, WPARAM w, LPARAM l, LRESULT& result);
     bool key(UINT message, WPARAM w, LPARAM, LRESULT& result);
 
     CFrame& frame;
     HWND hwnd = nullptr;
+    int wheelDelta = 0;
 };
 
 int32_t modifiersOf(WPARAM w) {
@@ -61,23 +63,6 @@ int32_t buttonsOf(WPARAM w) {
     if (w & MK_MBUTTON) b |= kMButton;
     if (w & MK_RBUTTON) b |= kRButton;
     return b;
-}
-
-// The button a press or release message is about.
-int32_t buttonOf(UINT message) {
-    switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-        return kLButton;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-        return kMButton;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-        return kRButton;
-    default:
-        return 0;
-    }
 }
 
 struct KeyMap {
@@ -168,17 +153,28 @@ void Win32Window::dispatchPendingPaint() {
     if (PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&message);
 }
 
-bool Win32Window::buttonDown(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
+// Only the left button acts; a double-click's second press is a press too.
+// The capture keeps the moves coming while the mouse is outside the window.
+bool Win32Window::buttonDown(UINT, WPARAM w, LPARAM l, LRESULT& result) {
     SetCapture(hwnd);
     SetFocus(hwnd);
-    frame.onMouseDown(CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l)), buttonOf(message) | modifiersOf(w));
+    frame.onMouseDown(CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l)), kLButton | modifiersOf(w));
     result = 0;
     return true;
 }
 
-bool Win32Window::buttonUp(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
+bool Win32Window::buttonUp(UINT, WPARAM w, LPARAM l, LRESULT& result) {
+    // The gesture ends before the capture goes, so the capture change finds
+    // nothing left to cancel.
+    frame.onMouseUp(CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l)), kLButton | modifiersOf(w));
     ReleaseCapture();
-    frame.onMouseUp(CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l)), buttonOf(message) | modifiersOf(w));
+    result = 0;
+    return true;
+}
+
+// The system took the mouse away in the middle of a gesture.
+bool Win32Window::captureChanged(UINT, WPARAM, LPARAM l, LRESULT& result) {
+    if (reinterpret_cast<HWND>(l) != hwnd) frame.onMouseCancel();
     result = 0;
     return true;
 }
@@ -189,11 +185,18 @@ bool Win32Window::move(UINT, WPARAM w, LPARAM l, LRESULT& result) {
     return true;
 }
 
+// The position is in screen coordinates, the delta in 120ths of a notch.
+// Each whole notch is one step; what is left of a finer wheel's delta adds to
+// the next message's.
 bool Win32Window::wheel(UINT, WPARAM w, LPARAM l, LRESULT& result) {
-    POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; // screen coordinates
+    POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
     ScreenToClient(hwnd, &p);
-    const float notches = float(GET_WHEEL_DELTA_WPARAM(w)) / float(WHEEL_DELTA);
-    frame.onWheel(CPoint(p.x, p.y), notches, modifiersOf(GET_KEYSTATE_WPARAM(w)));
+    const int32_t modifiers = modifiersOf(GET_KEYSTATE_WPARAM(w));
+    wheelDelta += GET_WHEEL_DELTA_WPARAM(w);
+    for (; wheelDelta >= WHEEL_DELTA; wheelDelta -= WHEEL_DELTA)
+        frame.onWheel(CPoint(p.x, p.y), 1.0f, modifiers);
+    for (; wheelDelta <= -WHEEL_DELTA; wheelDelta += WHEEL_DELTA)
+        frame.onWheel(CPoint(p.x, p.y), -1.0f, modifiers);
     result = 0;
     return true;
 }
@@ -210,11 +213,9 @@ const Win32Window::Route Win32Window::kRoutes[] = {
     {WM_MOUSEMOVE, &Win32Window::move},
     {WM_MOUSEWHEEL, &Win32Window::wheel},
     {WM_LBUTTONDOWN, &Win32Window::buttonDown},
-    {WM_MBUTTONDOWN, &Win32Window::buttonDown},
-    {WM_RBUTTONDOWN, &Win32Window::buttonDown},
+    {WM_LBUTTONDBLCLK, &Win32Window::buttonDown},
     {WM_LBUTTONUP, &Win32Window::buttonUp},
-    {WM_MBUTTONUP, &Win32Window::buttonUp},
-    {WM_RBUTTONUP, &Win32Window::buttonUp},
+    {WM_CAPTURECHANGED, &Win32Window::captureChanged},
     {WM_KEYDOWN, &Win32Window::key},
     {WM_KEYUP, &Win32Window::key},
 };
@@ -243,7 +244,6 @@ const char* frameWindowClass(WNDPROC procedure) {
     // procedure that one of them may unload.
     std::snprintf(gClassName, sizeof gClassName, "DarurivFrame%p", static_cast<void*>(instance));
     WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = procedure;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW

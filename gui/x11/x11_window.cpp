@@ -43,17 +43,8 @@ int32_t buttonsOf(unsigned state) {
     return b;
 }
 
-int32_t buttonOf(unsigned button) {
-    switch (button) {
-    case Button1:
-        return kLButton;
-    case Button2:
-        return kMButton;
-    case Button3:
-        return kRButton;
-    default:
-        return 0;
-    }
+int32_t modifiersOf(unsigned state) {
+    return buttonsOf(state) & (kShift | kControl | kAlt);
 }
 
 struct KeyMap {
@@ -203,24 +194,28 @@ void X11Window::onExpose(XEvent& event) {
     frame.invalidate(CRect(e.x, e.y, e.x + e.width, e.y + e.height));
 }
 
+// Button 1 acts; 4 and 5 are the wheel's notches up and down; the middle and
+// right buttons are not passed on. The server keeps sending motion to the
+// window while a button is held, so no grab is needed.
 void X11Window::onButtonPress(XEvent& event) {
     const XButtonEvent& e = event.xbutton;
     const CPoint where(e.x, e.y);
-    const int32_t modifiers = buttonsOf(e.state) & (kShift | kControl | kAlt);
-    // Buttons 4 and 5 are the wheel's notches.
     if (e.button == Button4 || e.button == Button5)
-        frame.onWheel(where, e.button == Button4 ? 1.0f : -1.0f, modifiers);
-    else if (int32_t b = buttonOf(e.button))
-        frame.onMouseDown(where, b | modifiers);
+        frame.onWheel(where, e.button == Button4 ? 1.0f : -1.0f, modifiersOf(e.state));
+    else if (e.button == Button1)
+        frame.onMouseDown(where, kLButton | modifiersOf(e.state));
 }
 
 void X11Window::onButtonRelease(XEvent& event) {
     const XButtonEvent& e = event.xbutton;
-    if (int32_t b = buttonOf(e.button))
-        frame.onMouseUp(CPoint(e.x, e.y), b | (buttonsOf(e.state) & (kShift | kControl | kAlt)));
+    if (e.button == Button1) frame.onMouseUp(CPoint(e.x, e.y), kLButton | modifiersOf(e.state));
 }
 
 void X11Window::onMotion(XEvent& event) {
+    // Only the latest of the moves queued one after another counts.
+    XEvent next;
+    while (XPending(display) > 0 && XPeekEvent(display, &next) && next.type == MotionNotify)
+        XNextEvent(display, &event);
     frame.onMouseMoved(CPoint(event.xmotion.x, event.xmotion.y), buttonsOf(event.xmotion.state));
 }
 
