@@ -12,13 +12,34 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "tests/effect_fixture.h"
+
+// Every operator new of the process, the binary's included, counts while armed.
+// new and delete are malloc and free here, a pair the compiler cannot see.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+std::atomic<bool> gCountAllocations{false};
+std::atomic<int> gAllocations{0};
+
+void* operator new(std::size_t size) {
+    if (gCountAllocations.load()) gAllocations.fetch_add(1);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -353,6 +374,23 @@ TEST_F(Lv2Host, OutputEqualsTheVstModuleAtAnyRateAndBlocking) {
         renew();
         compare(c.rate, c.blocks, c.hold, c.inPlace);
     }
+}
+
+// lv2:hardRTCapable: run, with new values each time, allocates nothing.
+TEST_F(Lv2Host, RunAllocatesNothing) {
+    Lv2Instance instance(bundle.descriptor, 48000);
+    ASSERT_NE(instance.handle, nullptr);
+    Stereo in = noise(4096, 1), out(4096);
+    const float* lin[2] = {in.ch[0].data(), in.ch[1].data()};
+    float* lout[2] = {out.ch[0].data(), out.ch[1].data()};
+    gAllocations = 0;
+    gCountAllocations = true;
+    for (size_t b = 0; b < 2 * kNumSettings; ++b) {
+        instance.controls = kSettings[b % kNumSettings];
+        instance.run(lin, lout, uint32_t(1 + 511 * b % 4096));
+    }
+    gCountAllocations = false;
+    EXPECT_EQ(gAllocations.load(), 0);
 }
 
 // LV2 asks activate to forget the history: after deactivate and activate the
