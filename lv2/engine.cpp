@@ -23,7 +23,7 @@ void TremoloEngine::reset() {
     try {
         effect = std::make_unique<ADelay>(&noHost);
         used = false;
-    } catch (const std::bad_alloc&) {
+    } catch (...) { // out of memory: go on with the oscillators where they are
     }
 }
 

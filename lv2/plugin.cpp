@@ -30,7 +30,7 @@ LV2_Handle instantiate(const LV2_Descriptor*, double /*rate*/, const char*,
                        const LV2_Feature* const*) {
     try {
         return new Instance;
-    } catch (const std::bad_alloc&) { // no instance, and nothing escapes to the host
+    } catch (...) { // no instance, and nothing escapes to the host
         return nullptr;
     }
 }
