@@ -5,6 +5,7 @@ set -euo pipefail
 
 linux=(build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
        libx11-dev libxtst-dev libsndfile1-dev libpng-dev)
+linux+=(lv2-dev liblilv-dev lilv-utils sordi) # the LV2 bundle and its tests
 extra=(g++-mingw-w64-x86-64 wine wine64 xvfb xauth)
 
 wanted=("${linux[@]}")
