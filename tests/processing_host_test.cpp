@@ -167,8 +167,12 @@ TEST_F(Processing, PannerTableThroughTheOutput) {
         if (out.right[k] == 0.0f) rightSilent.push_back(k);
         // Only one side is ever attenuated.
         ASSERT_TRUE(out.left[k] == 1.0f || out.right[k] == 1.0f) << k;
-        if (k >= 18002 && k <= 35995) EXPECT_LT(out.right[k], 1.0f) << k;
-        if (k >= 35996) EXPECT_LT(out.left[k], 1.0f) << k;
+        if (k >= 18002 && k <= 35995) {
+            EXPECT_LT(out.right[k], 1.0f) << k;
+        }
+        if (k >= 35996) {
+            EXPECT_LT(out.left[k], 1.0f) << k;
+        }
     }
     EXPECT_EQ(leftSilent, (std::vector<size_t>{8999, 9000, 9001}));
     EXPECT_EQ(rightSilent, (std::vector<size_t>{27004, 27005, 27006}));
