@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/reference_dsp.h"
+#include "tests/sound_file.h"
 
 namespace {
 
@@ -32,37 +33,6 @@ std::string slurp(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-struct Sound {
-    int channels = 0, rate = 0, format = 0;
-    std::vector<float> samples; // interleaved
-    size_t frames() const { return samples.size() / size_t(channels); }
-};
-
-void writeSound(const std::string& path, const Sound& sound) {
-    SF_INFO info{};
-    info.channels = sound.channels;
-    info.samplerate = sound.rate;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    sf_writef_float(file, sound.samples.data(), sf_count_t(sound.frames()));
-    sf_close(file);
-}
-
-Sound readSound(const std::string& path) {
-    SF_INFO info{};
-    Sound sound;
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) return sound;
-    sound.channels = info.channels;
-    sound.rate = info.samplerate;
-    sound.format = info.format;
-    sound.samples.resize(size_t(info.frames) * size_t(info.channels));
-    sf_readf_float(file, sound.samples.data(), info.frames);
-    sf_close(file);
-    return sound;
 }
 
 // A signal that differs between channels and covers the full range.
@@ -193,7 +163,7 @@ TEST_F(RenderTest, OutputEqualsTheModelSampleForSample) {
     for (const RenderCase& c : cases) {
         SCOPED_TRACE(c.what);
         Sound input = testSignal(c.channels, c.rate, c.frames);
-        writeSound(path("in.wav"), input);
+        ASSERT_TRUE(writeSound(path("in.wav"), input));
         std::vector<std::string> args = c.options;
         args.push_back(path("in.wav"));
         args.push_back(path("out.wav"));
