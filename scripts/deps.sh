@@ -7,6 +7,7 @@ linux=(build-essential cmake pkg-config libgtest-dev libgmock-dev googletest lib
        libx11-dev libxtst-dev libsndfile1-dev libpng-dev)
 linux+=(lv2-dev liblilv-dev lilv-utils sordi) # the LV2 bundle and its tests
 extra=(g++-mingw-w64-x86-64 wine wine64 xvfb xauth)
+extra+=(ardour) # a real host, run headless by tests/ardour
 
 wanted=("${linux[@]}")
 [ "${1:-linux}" = all ] && wanted+=("${extra[@]}")
