@@ -4,7 +4,8 @@
 set -euo pipefail
 
 linux=(build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
-       libx11-dev libxtst-dev libsndfile1-dev libpng-dev)
+       libx11-dev libxcb1-dev libxtst-dev libsndfile1-dev
+       libpng-dev)
 extra=(g++-mingw-w64-x86-64 wine wine64 xvfb xauth)
 
 wanted=("${linux[@]}")
