@@ -59,6 +59,12 @@ bool SDEditor::open(void* ptr) {
     AEffGUIEditor::open(ptr);
     CFrame* newFrame = new CFrame(
         CRect(0, 0, backgroundBitmap->getWidth(), backgroundBitmap->getHeight()), ptr, this);
+    if (ptr && newFrame->isHeadless()) {
+        // No window could be made in that parent: refused, with nothing left.
+        newFrame->forget();
+        systemWindow = nullptr;
+        return false;
+    }
     newFrame->setBackground(backgroundBitmap);
     knobBitmap->setTransparentColor(kKnobKeyColor);
     lampBitmap->setTransparentColor(kLampKeyColor);

@@ -26,7 +26,7 @@
 namespace {
 
 // What a user does, in the editor window's coordinates.
-enum Op { kMove, kPress, kRelease, kSecondPress, kWheel, kHold, kLet };
+enum Op { kMove, kPress, kRelease, kSecondPress, kClick, kWheel, kHold, kLet };
 enum Button { kLeft = 1, kMiddle = 2, kRight = 3 };
 enum Modifier { kShiftKey = 1, kCtrlKey = 2, kAltKey = 4 };
 struct Step {
@@ -41,6 +41,10 @@ Step press(Button button = kLeft) {
 }
 Step release(Button button = kLeft) {
     return {kRelease, button};
+}
+// Press and release at once, before the window has seen either.
+Step click() {
+    return {kClick, kLeft};
 }
 Step wheel(int notches) {
     return {kWheel, notches};
@@ -84,6 +88,10 @@ public:
         case kRelease:
             buttons &= ~buttonFlag(s.a);
             deliver(downMessage(s.a) + 1, flags(), MAKELPARAM(x, y)); // the ..UP message
+            break;
+        case kClick:
+            play({kPress, s.a});
+            play({kRelease, s.a});
             break;
         case kWheel:
             deliver(WM_MOUSEWHEEL, MAKEWPARAM(flags(), WORD(s.a * WHEEL_DELTA)),
@@ -159,6 +167,10 @@ public:
         case kSecondPress:
         case kRelease:
             XTestFakeButtonEvent(display, unsigned(s.a), s.op != kRelease, CurrentTime);
+            break;
+        case kClick:
+            XTestFakeButtonEvent(display, unsigned(s.a), True, CurrentTime);
+            XTestFakeButtonEvent(display, unsigned(s.a), False, CurrentTime);
             break;
         case kWheel:
             for (int i = 0; i < (s.a < 0 ? -s.a : s.a); ++i)
@@ -299,6 +311,17 @@ struct EditorInputTest : EditorHostTest {
         EXPECT_EQ(compareImages(composeEditor(state()), parent.child()), "") << what;
     }
 };
+
+// The press's handler asks for an idle pass, which reads the window's
+// events: the release that came with it must wait for the press to finish.
+TEST_F(EditorInputTest, AQuickClickIsAPressAndThenARelease) {
+    const float middle[5] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    start(middle, 7, 0);
+    EXPECT_EQ(
+        perform({at(kDepthX - 20, kDepthY), click(), at(kLamp48X, kLamp44Y), click()}),
+        (std::vector<std::string>{"begin 0", "0 0.1667", "end 0", "begin 5", "5 8", "end 5"}));
+    expectShown("after two clicks");
+}
 
 TEST_F(EditorInputTest, GesturesReachTheHostAsEditsAndShowInTheWindow) {
     const float middle[5] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};

@@ -42,6 +42,8 @@ daruriv_host_test(gui_host_test gui_host_test.cpp)
 target_link_libraries(gui_host_test PRIVATE gui_window)
 daruriv_host_test(editor_input_host_test editor_input_host_test.cpp)
 target_link_libraries(editor_input_host_test PRIVATE gui_window)
+daruriv_host_test(editor_lifecycle_host_test editor_lifecycle_host_test.cpp)
+target_link_libraries(editor_lifecycle_host_test PRIVATE gui_window)
 if(NOT WIN32)
   find_library(XTST_LIBRARY Xtst REQUIRED)
   target_link_libraries(editor_input_host_test PRIVATE ${XTST_LIBRARY})
@@ -53,6 +55,11 @@ if(NOT WIN32)
     set(xvfb ${XVFB_RUN} -a -s "-screen 0 1024x768x24")
     add_test(NAME gui_host_test_xvfb
       COMMAND ${xvfb} $<TARGET_FILE:gui_host_test> $<TARGET_FILE:Daruriv>)
+    add_test(NAME editor_lifecycle_host_test_xvfb
+      COMMAND ${xvfb} $<TARGET_FILE:editor_lifecycle_host_test> $<TARGET_FILE:Daruriv>)
+    add_test(NAME editor_lifecycle_concurrency_xvfb
+      COMMAND ${xvfb} $<TARGET_FILE:editor_lifecycle_host_test> --gtest_filter=*Thread*
+              $<TARGET_FILE:Daruriv>)
     set_tests_properties(editor_input_host_test PROPERTIES DISABLED TRUE)
     add_test(NAME editor_input_host_test_xvfb
       COMMAND ${xvfb} $<TARGET_FILE:editor_input_host_test> $<TARGET_FILE:Daruriv>)

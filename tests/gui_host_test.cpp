@@ -68,12 +68,46 @@ TEST_F(EditorHostTest, KeysAreNotTakenAndTheKnobModeIsAccepted) {
     close();
 }
 
-TEST_F(EditorHostTest, AParentThatDoesNotExistDoesNotBringTheHostDown) {
+TEST_F(EditorHostTest, AParentThatDoesNotExistIsRefusedAndLeavesNothingBehind) {
+    set(5, 0.5f); // a rate mode that a real open would repair
+    host.calls.clear();
     void* bogus = reinterpret_cast<void*>(uintptr_t(0x3FFFFFF0));
-    EXPECT_EQ(host.dispatch(effect, effEditOpen, 0, 0, bogus), 1); // headless, not refused
+    EXPECT_EQ(host.dispatch(effect, effEditOpen, 0, 0, bogus), 0);
+    EXPECT_EQ(param(5), 0.0f) << "no half-made editor";
+    idle();
+    EXPECT_EQ(host.dispatch(effect, effEditKeyDown, 0, 2), 0) << "no frame takes keys";
+    host.dispatch(effect, effEditClose);
+    EXPECT_TRUE(host.calls.empty());
+    open(); // and the real parent still works afterwards
+    idle();
+    EXPECT_EQ(compareImages(composeEditor(state()), parent.child()), "");
+    close();
+}
+
+TEST_F(EditorHostTest, AParentDestroyedBeforeTheCloseTakesTheWindowWithIt) {
+    open();
+    idle();
+    parent.destroy();
+    idle();
+    set(4, 0.75f);
     idle();
     host.dispatch(effect, effEditClose);
-    open(); // and the real parent still works afterwards
+    ASSERT_TRUE(parent.create());
+    open();
+    idle();
+    EXPECT_EQ(compareImages(composeEditor(state()), parent.child()), "");
+    close();
+}
+
+TEST_F(EditorHostTest, TwoHundredOpenCloseCycles) {
+    for (int round = 0; round < 200; ++round) {
+        open();
+        set(round % 5, float(round % 11) / 10.0f);
+        idle();
+        host.dispatch(effect, effEditKeyDown, 0, 2); // Tab: the focus goes with the frame
+        close();
+    }
+    open();
     idle();
     EXPECT_EQ(compareImages(composeEditor(state()), parent.child()), "");
     close();

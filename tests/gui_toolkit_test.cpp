@@ -118,6 +118,19 @@ TEST(CBitmapTest, ResourcesLoadAtTheirSizesAndAnUnknownIdIsEmpty) {
     }
 }
 
+TEST(CBitmapTest, BitmapsOfOneResourceShareOneDecodedCopy) {
+    CBitmap* first = new CBitmap(129);
+    CBitmap* second = new CBitmap(129);
+    CBitmap* lamp = new CBitmap(130);
+    EXPECT_EQ(first->getPixels(), second->getPixels());
+    EXPECT_NE(first->getPixels(), lamp->getPixels());
+    const uint32_t pixel = first->getPixel(24, 6000);
+    first->forget(); // the copy stays with the other holder
+    EXPECT_EQ(second->getPixel(24, 6000), pixel);
+    second->forget();
+    lamp->forget();
+}
+
 TEST(CAnimKnobTest, ImageOffsetFollowsTheStripRule) {
     const struct {
         float value;

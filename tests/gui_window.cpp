@@ -98,6 +98,9 @@ Image ParentWindow::child() const {
 
 namespace {
 
+// Tests make parent windows on several threads over the one connection.
+const Status gThreads = XInitThreads();
+
 // One connection for the whole run: an X server without clients resets,
 // and a test starting during the reset could not connect.
 Display* sharedDisplay() {
@@ -126,12 +129,8 @@ bool ParentWindow::create(int x, int y) {
     const int screen = DefaultScreen(display);
     window = XCreateSimpleWindow(display, RootWindow(display, screen), x, y, 300, 450, 0,
                                  BlackPixel(display, screen), WhitePixel(display, screen));
-    XSelectInput(display, window, StructureNotifyMask);
     XMapWindow(display, window);
-    XEvent e;
-    do
-        XNextEvent(display, &e);
-    while (e.type != MapNotify);
+    XSync(display, False); // with no window manager, mapped once the server has it
     return true;
 }
 

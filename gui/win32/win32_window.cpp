@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 #include "gui/cframe.h"
 #include "gui/platform.h"
@@ -14,6 +15,10 @@ namespace {
 
 char gClassName[64] = "";
 bool gRegistered = false;
+
+// Asks the window's own thread to destroy it: DestroyWindow fails on others.
+constexpr UINT kDestroyOnOwnThread = WM_USER + 0x100;
+constexpr UINT kOwnThreadWaitMs = 2000;
 
 class Win32Window : public PlatformWindow {
 public:
@@ -100,10 +105,24 @@ bool Win32Window::create(HWND parent) {
 }
 
 Win32Window::~Win32Window() {
-    if (!hwnd) return;
+    if (!hwnd) return; // went with its parent
     // No message may reach the frame once it is going.
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd);
+    if (GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId()) {
+        DestroyWindow(hwnd);
+        return;
+    }
+    // Closed from another thread (the host's effClose there): the window's
+    // thread destroys it. If that thread does not answer, the window is left
+    // to the system's default procedure, so nothing of a module that may be
+    // unloaded next is ever called for it.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(hwnd, kDestroyOnOwnThread, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                        kOwnThreadWaitMs, &ignored);
+    if (!IsWindow(hwnd)) return;
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, LONG_PTR(&DefWindowProcA));
+    SetClassLongPtrA(hwnd, GCLP_WNDPROC, LONG_PTR(&DefWindowProcA));
+    ShowWindowAsync(hwnd, SW_HIDE);
 }
 
 void Win32Window::blit(HDC dc, const CRect& area) {
@@ -123,7 +142,7 @@ void Win32Window::blit(HDC dc, const CRect& area) {
 }
 
 void Win32Window::present(const CRect& area) {
-    if (area.isEmpty()) return;
+    if (!hwnd || area.isEmpty()) return;
     HDC dc = GetDC(hwnd);
     if (!dc) return;
     blit(dc, area);
@@ -226,7 +245,12 @@ LRESULT CALLBACK Win32Window::procedure(HWND hwnd, UINT message, WPARAM w, LPARA
         self->hwnd = hwnd; // messages come before CreateWindowEx returns
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, LONG_PTR(self));
     }
+    if (message == kDestroyOnOwnThread) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
     if (Win32Window* self = windowOf(hwnd)) {
+        if (message == WM_NCDESTROY) self->hwnd = nullptr; // the parent took it along
         for (const Route& r : kRoutes) {
             LRESULT result = 0;
             if (r.message == message && (self->*r.handle)(message, w, l, result)) return result;
@@ -237,7 +261,13 @@ LRESULT CALLBACK Win32Window::procedure(HWND hwnd, UINT message, WPARAM w, LPARA
 
 } // namespace
 
+std::mutex& frameClassLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 const char* frameWindowClass(WNDPROC procedure) {
+    const std::lock_guard<std::mutex> hold(frameClassLock());
     if (gRegistered) return gClassName;
     HINSTANCE instance = toolkitInstance();
     // One class per loaded copy of the module, so two copies never share a
@@ -249,6 +279,12 @@ const char* frameWindowClass(WNDPROC procedure) {
     wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
     wc.lpszClassName = gClassName;
     gRegistered = RegisterClassA(&wc) != 0;
+    if (!gRegistered && GetLastError() == ERROR_CLASS_ALREADY_EXISTS) {
+        // Left by an earlier copy of the module at this address, whose last
+        // window has gone since.
+        UnregisterClassA(gClassName, instance);
+        gRegistered = RegisterClassA(&wc) != 0;
+    }
     return gRegistered ? gClassName : nullptr;
 }
 
