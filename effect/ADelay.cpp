@@ -61,12 +61,12 @@ void ADelay::initFactoryPrograms() {
     for (int32_t i = 0; i < kNumPrograms; ++i) {
         const FactoryProgram& f = kFactoryPrograms[i];
         TremoloProgram& p = programs[i];
-        p.tremoloDepth = f.tremoloDepth;
-        p.tremoloSpeed = f.tremoloSpeed;
-        p.stereoPanner = f.stereoPanner;
-        p.pannerSpeed = f.pannerSpeed;
-        p.mix = f.mix;
-        p.sampleRateMode = f.sampleRateMode;
+        p.tremoloDepth.store(f.tremoloDepth, relaxed);
+        p.tremoloSpeed.store(f.tremoloSpeed, relaxed);
+        p.stereoPanner.store(f.stereoPanner, relaxed);
+        p.pannerSpeed.store(f.pannerSpeed, relaxed);
+        p.mix.store(f.mix, relaxed);
+        p.sampleRateMode.store(f.sampleRateMode, relaxed);
         copyText(p.name, f.name, kVstMaxProgNameLen - 1);
     }
 }
@@ -100,13 +100,14 @@ const ADelay::FloatField ADelay::kFloatFields[kSampleRate] = {
 };
 
 void ADelay::setParameter(int32_t index, float value) {
-    TremoloProgram& p = programs[curProgram];
+    // The record first, then the effect's field.
+    TremoloProgram& p = programs[curProgram.load(relaxed)];
     if (index >= 0 && index < kSampleRate) {
-        p.*kFloatFields[index].program = value;
+        (p.*kFloatFields[index].program).store(value, relaxed);
         (this->*kFloatFields[index].effect).store(value, relaxed);
     } else if (index == kSampleRate) {
         const int32_t mode = rateModeFromFloat(value);
-        p.sampleRateMode = mode;
+        p.sampleRateMode.store(mode, relaxed);
         sampleRateMode.store(mode, relaxed);
     }
     if (editor) static_cast<AEffGUIEditor*>(editor)->setParameter(index, value);
@@ -137,24 +138,25 @@ void ADelay::getParameterDisplay(int32_t index, char* text) {
 // --- Programs ------------------------------------------------------------------
 
 void ADelay::setProgram(int32_t program) {
-    curProgram = program;
+    curProgram.store(program, relaxed);
     const TremoloProgram& r = programs[program];
-    setParameter(kStereoPanner, r.stereoPanner);
-    setParameter(kPannerSpeed, r.pannerSpeed);
-    setParameter(kTremoloSpeed, r.tremoloSpeed);
-    setParameter(kTremoloDepth, r.tremoloDepth);
-    setParameter(kMix, r.mix);
+    setParameter(kStereoPanner, r.stereoPanner.load(relaxed));
+    setParameter(kPannerSpeed, r.pannerSpeed.load(relaxed));
+    setParameter(kTremoloSpeed, r.tremoloSpeed.load(relaxed));
+    setParameter(kTremoloDepth, r.tremoloDepth.load(relaxed));
+    setParameter(kMix, r.mix.load(relaxed));
 }
 
 void ADelay::setProgramName(char* name) {
     // At most 23 characters and the terminator, whatever the host sends.
-    copyText(programs[curProgram].name, name, kVstMaxProgNameLen - 1);
+    copyText(programs[curProgram.load(relaxed)].name, name, kVstMaxProgNameLen - 1);
 }
 
 void ADelay::getProgramName(char* name) {
-    const char* stored = programs[curProgram].name;
+    const int32_t program = curProgram.load(relaxed);
+    const char* stored = programs[program].name;
     if (std::strcmp(stored, "Init") == 0)
-        std::snprintf(name, kVstMaxProgNameLen, "%s %d", stored, int(curProgram + 1));
+        std::snprintf(name, kVstMaxProgNameLen, "Init %d", int(program) + 1);
     else
         copyText(name, stored, kVstMaxProgNameLen - 1);
 }

@@ -43,7 +43,7 @@ private:
 
     struct FloatField {
         std::atomic<float> ADelay::*effect;
-        float TremoloProgram::*program;
+        std::atomic<float> TremoloProgram::*program;
     };
     static const FloatField kFloatFields[kSampleRate];
 

@@ -1,19 +1,23 @@
 // One stored program and the factory bank.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "vst/aeffect.h"
 
 constexpr int32_t kNumPrograms = 10;
 
+// Automation writes the values of the current record while the host's window
+// thread may select a program and read its record: each value is a single
+// 32-bit atomic, used relaxed.
 struct TremoloProgram {
-    float stereoPanner = 0.0f;
-    float tremoloSpeed = 0.2f;
-    float tremoloDepth = 0.75f;
-    float pannerSpeed = 1.0f;
-    float mix = 1.0f;
-    int32_t sampleRateMode = 0;
+    std::atomic<float> stereoPanner{0.0f};
+    std::atomic<float> tremoloSpeed{0.2f};
+    std::atomic<float> tremoloDepth{0.75f};
+    std::atomic<float> pannerSpeed{1.0f};
+    std::atomic<float> mix{1.0f};
+    std::atomic<int32_t> sampleRateMode{0};
     char name[kVstMaxProgNameLen] = "Init";
 };
 

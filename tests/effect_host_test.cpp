@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/effect_fixture.h"
+#include "tests/guarded_bytes.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -288,11 +289,24 @@ TEST_F(EffectHost, FloatValuesAreStoredUnchanged) {
     }
 }
 
+// Modes no lamp sets still show as at most 8 characters: the display is
+// written into a buffer of exactly that and its terminator.
 TEST_F(EffectHost, HostileRateModesAreDefined) {
-    for (float value : {std::nanf(""), 3e9f, -3e9f, 1e38f}) {
-        set(5, value);
-        const std::string shown = display(5);
-        EXPECT_LE(shown.size(), 8u) << value;
+    struct Case {
+        float value;
+        const char* display;
+    };
+    const Case cases[] = {
+        {std::nanf(""), ""},       {3e9f, "Huge!"},           {-3e9f, "Huge!"},
+        {1e38f, "Huge!"},          {-99999992.0f, "Huge!"},   {-10000000.0f, "Huge!"},
+        {-9999999.0f, "-9999999"}, {99999992.0f, "99999992"},
+    };
+    GuardedBytes shown(kVstMaxParamStrLen + 1);
+    for (const Case& c : cases) {
+        set(5, c.value);
+        shown.fill('q');
+        dispatch(effGetParamDisplay, 5, 0, shown.data());
+        EXPECT_EQ(std::string(shown.data()), c.display) << c.value;
     }
     set(5, std::nanf(""));
     EXPECT_EQ(get(5), 0.0f);
@@ -386,6 +400,12 @@ TEST_F(EffectHost, LongProgramNamesAreCutToTheRecord) {
     rename(longName.c_str());
     EXPECT_EQ(programName(), std::string(23, 'n'));
     EXPECT_EQ(text(effGetProgramNameIndexed, 1), "Waves") << "neighbouring record intact";
+    // A name with no terminator in the 24 bytes a record keeps is not read
+    // beyond them.
+    GuardedBytes unterminated(kVstMaxProgNameLen);
+    unterminated.fill('u');
+    dispatch(effSetProgramName, 0, 0, unterminated.data());
+    EXPECT_EQ(programName(), std::string(23, 'u'));
 }
 
 TEST(Instances, AreIndependent) {

@@ -60,7 +60,10 @@ TEST(IntText, Examples) {
                           {99999999, "99999999"},
                           {100000000, "Huge!"},
                           {2147483647, "Huge!"},
-                          {-2147483647 - 1, "Huge!"}};
+                          {-2147483647 - 1, "Huge!"},
+                          {-9999999, "-9999999"},
+                          {-10000000, "Huge!"},
+                          {-99999992, "Huge!"}};
     for (const Case& c : cases)
         EXPECT_EQ(intText(c.value), c.text) << c.value;
 }

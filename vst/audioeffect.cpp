@@ -255,14 +255,15 @@ void AudioEffect::float2string(float value, char* text, int32_t maxLen) {
 }
 
 void AudioEffect::copyText(char* text, const char* src, int32_t maxLen) {
-    size_t n = std::strlen(src);
-    if (n > size_t(maxLen)) n = size_t(maxLen);
+    // Never reads past what can be kept: a host's text may lack its terminator.
+    const size_t n = strnlen(src, size_t(maxLen));
     std::memcpy(text, src, n);
     text[n] = 0;
 }
 
 void AudioEffect::int2string(int32_t value, char* text, int32_t maxLen) {
-    if (value >= 100000000 || value <= -100000000) return copyText(text, "Huge!", maxLen);
+    // Eight characters at most, the minus sign included.
+    if (value >= 100000000 || value <= -10000000) return copyText(text, "Huge!", maxLen);
     char s[16];
     int c = 0;
     int64_t v = value;
@@ -272,5 +273,5 @@ void AudioEffect::int2string(int32_t value, char* text, int32_t maxLen) {
     }
     if (v != 0) c += decimalDigits(uint64_t(v), s + c); // 0 has no digit at all
     s[c] = 0;
-    copyText(text, s, maxLen < c ? c : maxLen);
+    copyText(text, s, maxLen);
 }

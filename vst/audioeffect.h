@@ -2,6 +2,8 @@
 // requests to virtual operations and gives every operation its default.
 #pragma once
 
+#include <atomic>
+
 #include "vst/aeffect.h"
 
 class AEffEditor;
@@ -48,8 +50,10 @@ public:
     virtual void getParameterName(int32_t /*index*/, char* text) { *text = 0; }
 
     // Programs.
-    virtual int32_t getProgram() { return curProgram; }
-    virtual void setProgram(int32_t program) { curProgram = program; }
+    virtual int32_t getProgram() { return curProgram.load(std::memory_order_relaxed); }
+    virtual void setProgram(int32_t program) {
+        curProgram.store(program, std::memory_order_relaxed);
+    }
     virtual void setProgramName(char* /*name*/) {}
     virtual void getProgramName(char* name) { *name = 0; }
     virtual int32_t getChunk(void** /*data*/, bool /*isPreset*/) { return 0; }
@@ -63,7 +67,8 @@ public:
 
     // Value texts of at most maxLen characters plus the terminator.
     static void float2string(float value, char* text, int32_t maxLen);
-    // Copies src, cut to at most maxLen characters, and the terminator.
+    // Copies src, cut to at most maxLen characters, and the terminator; src
+    // need not be terminated within maxLen bytes.
     static void copyText(char* text, const char* src, int32_t maxLen);
     static void int2string(int32_t value, char* text, int32_t maxLen);
 
@@ -77,6 +82,7 @@ protected:
     int32_t blockSize = 1024;
     int32_t numPrograms;
     int32_t numParams;
-    int32_t curProgram = 0;
+    // Read by parameter changes from any thread while the host selects programs.
+    std::atomic<int32_t> curProgram{0};
     AEffect cEffect;
 };
