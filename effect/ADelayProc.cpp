@@ -101,14 +101,25 @@ public:
                 return;
             }
         }
+        runLanes(values);
+        run.frames -= n;
+    }
+
+    // Frames left in the current run.
+    uint32_t runFrames() const { return run.frames; }
+
+    // The entries for the next frames from the run, which the caller knows
+    // to hold them; it counts them off with took.
+    template <class V> DARURIV_INLINE void runLanes(V& values) {
+        constexpr uint32_t n = kLanesOf<V>;
         uint32_t at[n];
         significandsOf<n>(run.significand, run.step, at);
         for (uint32_t k = 0; k < n; ++k)
             at[k] >>= run.shift;
         values = tableLanes<V>(table, at);
         run.significand += n * run.step;
-        run.frames -= n;
     }
+    void took(uint32_t frames) { run.frames -= frames; }
 
     // Phase and index as the serial steps have them, from the run, which
     // always starts at the current phase or has taken its frames from it.
@@ -257,11 +268,26 @@ DARURIV_INLINE void runBlock(const float* inL, const float* inR, float* outL, fl
     // Locals, so that stores to the output cannot alias the oscillator state.
     Oscillator tremolo = tremoloState, panner = pannerState;
     const int32_t lanes = frames - frames % n;
-    for (int32_t i = 0; i < lanes; i += n) {
+    for (int32_t i = 0; i < lanes;) {
+        // As many groups as both runs hold go without a check each...
+        uint32_t groups = uint32_t(lanes - i) / n;
+        if (kTremolo && tremolo.runFrames() / n < groups) groups = tremolo.runFrames() / n;
+        if (kPanner && panner.runFrames() / n < groups) groups = panner.runFrames() / n;
+        for (uint32_t g = 0; g < groups; ++g, i += n) {
+            V t{}, p{};
+            if (kTremolo) tremolo.runLanes(t);
+            if (kPanner) panner.runLanes(p);
+            processLanes<kTremolo, kPanner, V>(inL + i, inR + i, outL + i, outR + i, t, p, live);
+        }
+        if (kTremolo) tremolo.took(groups * n);
+        if (kPanner) panner.took(groups * n);
+        if (i == lanes) break;
+        // ...then the group where a run ends, or none starts.
         V t{}, p{};
         if (kTremolo) tremolo.nextLanes(t);
         if (kPanner) panner.nextLanes(p);
         processLanes<kTremolo, kPanner, V>(inL + i, inR + i, outL + i, outR + i, t, p, live);
+        i += n;
     }
     tremolo.settle();
     panner.settle();
