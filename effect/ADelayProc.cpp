@@ -47,8 +47,28 @@ template <class V> DARURIV_INLINE V tableLanes(const float* table, const uint32_
 template <> DARURIV_INLINE f4 tableLanes<f4>(const float* table, const uint32_t* at) {
     return f4{table[at[0]], table[at[1]], table[at[2]], table[at[3]]};
 }
+#if defined(DARURIV_AVX2) && !defined(__SANITIZE_ADDRESS__)
+// Four entries into a lane of four, one load-and-insert each, which the
+// compiler does not choose (it pairs them and shuffles). Sanitizer builds
+// keep the plain loads, whose bounds they check.
+DARURIV_INLINE f4 tableQuad(const float* table, const uint32_t* at) {
+    f4 r;
+    asm("vmovss (%1,%q2,4), %0\n\t"
+        "vinsertps $0x10, (%1,%q3,4), %0, %0\n\t"
+        "vinsertps $0x20, (%1,%q4,4), %0, %0\n\t"
+        "vinsertps $0x30, (%1,%q5,4), %0, %0"
+        : "=&x"(r)
+        : "r"(table), "r"(uint64_t(at[0])), "r"(uint64_t(at[1])), "r"(uint64_t(at[2])),
+          "r"(uint64_t(at[3])));
+    return r;
+}
+#else
+DARURIV_INLINE f4 tableQuad(const float* table, const uint32_t* at) {
+    return tableLanes<f4>(table, at);
+}
+#endif
 template <> DARURIV_INLINE f8 tableLanes<f8>(const float* table, const uint32_t* at) {
-    const f4 low = tableLanes<f4>(table, at), high = tableLanes<f4>(table, at + 4);
+    const f4 low = tableQuad(table, at), high = tableQuad(table, at + 4);
     return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
@@ -157,6 +177,21 @@ template <> DARURIV_INLINE f4 minOf(const f4& a, const f4& b) {
 }
 template <> DARURIV_INLINE f4 maxOf(const f4& a, const f4& b) {
     return f4(_mm_max_ps(__m128(a), __m128(b)));
+}
+#endif
+#ifdef DARURIV_AVX2
+// The same single instructions for AVX2 lanes, where the compiler makes a
+// compare and a blend. (Intrinsics would not inline into these generic
+// helpers; the instruction is only ever reached inlined into the AVX2 kernel.)
+template <> DARURIV_INLINE f8 minOf(const f8& a, const f8& b) {
+    f8 r;
+    asm("vminps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+    return r;
+}
+template <> DARURIV_INLINE f8 maxOf(const f8& a, const f8& b) {
+    f8 r;
+    asm("vmaxps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+    return r;
 }
 #endif
 
