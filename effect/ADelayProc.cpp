@@ -162,9 +162,9 @@ struct LiveParameters {
 };
 
 // a < b ? a : b and a > b ? a : b, lane by lane, with the second operand
-// chosen when either is NaN. For floats the compiler makes them single
-// instructions, for AVX2 lanes a compare and a blend; for SSE lanes the
-// intrinsics say so.
+// chosen when either is NaN: the semantics of the processor's min and max
+// instructions. For floats the compiler makes them those instructions; for
+// lanes the specialisations below say so.
 template <class T> DARURIV_INLINE T minOf(const T& a, const T& b) {
     return a < b ? a : b;
 }
@@ -180,9 +180,9 @@ template <> DARURIV_INLINE f4 maxOf(const f4& a, const f4& b) {
 }
 #endif
 #ifdef DARURIV_AVX2
-// The same single instructions for AVX2 lanes, where the compiler makes a
-// compare and a blend. (Intrinsics would not inline into these generic
-// helpers; the instruction is only ever reached inlined into the AVX2 kernel.)
+// For AVX2 lanes the compiler would make a compare and a blend. Intrinsics
+// would not inline into these generic helpers; the instructions are only ever
+// reached inlined into the AVX2 kernel.
 template <> DARURIV_INLINE f8 minOf(const f8& a, const f8& b) {
     f8 r;
     asm("vminps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
