@@ -67,6 +67,8 @@ if(NOT WIN32)
     add_test(NAME editor_input_concurrency_xvfb
       COMMAND ${xvfb} $<TARGET_FILE:editor_input_host_test> --gtest_filter=*Concurrency*
               $<TARGET_FILE:Daruriv>)
+    set_tests_properties(editor_input_concurrency_xvfb PROPERTIES ENVIRONMENT
+      "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
   endif()
 endif()
 
