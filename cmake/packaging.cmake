@@ -44,6 +44,7 @@ else()
     "A stereo tremolo and auto-panner for hosts of the VST 2.4 interface.\n\
 Ten factory programs, six automatable parameters and an editor window. The\n\
 module installs into /usr/lib/vst, where Linux hosts look for VST 2.4\n\
-plug-ins; daruriv-render runs sound files through it from the command line.")
+plug-ins, an LV2 bundle of the same effect into /usr/lib/lv2; daruriv-render\n\
+runs sound files through it from the command line.")
 endif()
 include(CPack)

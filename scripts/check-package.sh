@@ -23,6 +23,7 @@ check_module() { # module, windows ON|OFF
 }
 
 check_deb() {
+  rm -f "$build"/daruriv_*.deb
   (cd "$build" && cpack -G DEB >/dev/null)
   local deb
   deb=$(ls "$build"/daruriv_*.deb)
@@ -39,6 +40,11 @@ check_deb() {
   check_module "$module" OFF
   "$build/tests/effect_host_test" "$module"
   "$build/tests/processing_host_test" "$module"
+  if [ -d "$build/Daruriv.lv2" ]; then
+    has usr/lib/lv2/Daruriv.lv2/manifest.ttl
+    [ ! -x "$build/tests/lv2_host_test" ] ||
+      "$build/tests/lv2_host_test" "$module" "$root/usr/lib/lv2/Daruriv.lv2"
+  fi
   # The installed renderer finds the installed module (../lib/vst) by itself.
   "$root/usr/bin/daruriv-render" --demo "$root/demo.wav"
   "$root/usr/bin/daruriv-render" --program Warble "$root/demo.wav" "$root/warble.wav"
@@ -46,6 +52,7 @@ check_deb() {
 }
 
 check_zip() {
+  rm -f "$build"/Daruriv-*-win64.zip
   (cd "$build" && cpack -G ZIP >/dev/null)
   local zip
   zip=$(ls "$build"/Daruriv-*-win64.zip)

@@ -192,6 +192,23 @@ TEST(EditorLifecycleTest, AWindowWhoseThreadDoesNotAnswerOutlivesTheModuleHarmle
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(stage, 1);
     host->destroy(effect);
+    {
+        // Meanwhile the class still serves a new editor of the module.
+        AEffect* next = host->create();
+        ParentWindow parent;
+        ASSERT_TRUE(parent.create());
+        ASSERT_EQ(host->dispatch(next, effEditOpen, 0, 0, parent.handle()), 1);
+        host->dispatch(next, effEditIdle);
+        parent.pump();
+        EXPECT_EQ(compareImages(composeEditor(EditorState{
+                                    {next->getParameter(next, 0), next->getParameter(next, 1),
+                                     next->getParameter(next, 2), next->getParameter(next, 3),
+                                     next->getParameter(next, 4)},
+                                    7}),
+                                parent.child()),
+                  "");
+        host->destroy(next);
+    }
     host.reset(); // unloads the module
     stage = 2;
     window.join();

@@ -15,6 +15,9 @@ namespace {
 
 char gClassName[64] = "";
 bool gRegistered = false;
+// A window left to the default procedure because its thread did not answer;
+// while it lives the class cannot be dropped.
+HWND gStray = nullptr;
 
 // Asks the window's own thread to destroy it: DestroyWindow fails on others.
 constexpr UINT kDestroyOnOwnThread = WM_USER + 0x100;
@@ -121,8 +124,9 @@ Win32Window::~Win32Window() {
                         kOwnThreadWaitMs, &ignored);
     if (!IsWindow(hwnd)) return;
     SetWindowLongPtrA(hwnd, GWLP_WNDPROC, LONG_PTR(&DefWindowProcA));
-    SetClassLongPtrA(hwnd, GCLP_WNDPROC, LONG_PTR(&DefWindowProcA));
     ShowWindowAsync(hwnd, SW_HIDE);
+    const std::lock_guard<std::mutex> hold(frameClassLock());
+    gStray = hwnd;
 }
 
 void Win32Window::blit(HDC dc, const CRect& area) {
@@ -280,17 +284,25 @@ const char* frameWindowClass(WNDPROC procedure) {
     wc.lpszClassName = gClassName;
     gRegistered = RegisterClassA(&wc) != 0;
     if (!gRegistered && GetLastError() == ERROR_CLASS_ALREADY_EXISTS) {
-        // Left by an earlier copy of the module at this address, whose last
-        // window has gone since.
-        UnregisterClassA(gClassName, instance);
-        gRegistered = RegisterClassA(&wc) != 0;
+        if (gStray && IsWindow(gStray)) {
+            // Still held by a stray window: the class serves again.
+            SetClassLongPtrA(gStray, GCLP_WNDPROC, LONG_PTR(procedure));
+            gRegistered = true;
+        } else {
+            // Left by an earlier copy of the module at this address.
+            UnregisterClassA(gClassName, instance);
+            gRegistered = RegisterClassA(&wc) != 0;
+        }
     }
     return gRegistered ? gClassName : nullptr;
 }
 
 void unregisterFrameWindowClass() {
     if (!gRegistered) return;
-    UnregisterClassA(gClassName, toolkitInstance());
+    // A stray window keeps the class: it then points at nothing of ours, as
+    // the module may be unloaded next.
+    if (!UnregisterClassA(gClassName, toolkitInstance()) && gStray && IsWindow(gStray))
+        SetClassLongPtrA(gStray, GCLP_WNDPROC, LONG_PTR(&DefWindowProcA));
     gRegistered = false;
 }
 

@@ -64,7 +64,11 @@ scan_LXVST() {
   step scan env LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner -f \
     "$work/vst/$(basename "$host_module")"
 }
-path_LV2() { export LV2_PATH=$(dirname "$host_module"); }
+path_LV2() {
+  mkdir -p "$work/lv2"
+  cp -r "$host_module" "$work/lv2/"
+  export LV2_PATH=$work/lv2
+}
 scan_LV2() { :; }
 
 "path_$kind"
