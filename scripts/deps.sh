@@ -5,7 +5,7 @@ set -euo pipefail
 
 linux=(build-essential cmake pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
        libx11-dev libsndfile1-dev libpng-dev)
-extra=(g++-mingw-w64-x86-64 wine wine64 xvfb xauth)
+extra=(g++-mingw-w64-x86-64 wine wine64 xvfb xauth clang-14 libclang-rt-14-dev)
 
 wanted=("${linux[@]}")
 [ "${1:-linux}" = all ] && wanted+=("${extra[@]}")
