@@ -11,6 +11,10 @@ cmake --build build -j"$(nproc)"
 mkdir -p "$HOME/.vst"
 cp build/Daruriv.so "$HOME/.vst/Daruriv.so"
 echo "Installed $HOME/.vst/Daruriv.so"
+if [ -d build/Daruriv.lv2 ]; then
+  mkdir -p "$HOME/.lv2" && cp -rT build/Daruriv.lv2 "$HOME/.lv2/Daruriv.lv2"
+  echo "Installed $HOME/.lv2/Daruriv.lv2"
+fi
 
 mkdir -p out
 build/daruriv-render --demo out/demo.wav

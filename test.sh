@@ -9,10 +9,13 @@ jobs=$(nproc)
 
 scripts/deps.sh all
 
+# Warnings as errors (-DDARURIV_WERROR=ON) once every file builds without one.
+werror=OFF
+
 configure() { # dir, extra cmake arguments...
   local dir=$1
   shift
-  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake -S . -B "$dir" -DDARURIV_WERROR="$werror" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
 }
 
@@ -29,6 +32,8 @@ run() { # label, command...
 
 configure build -DCMAKE_BUILD_TYPE=Release
 run "Linux" xvfb-run -a ctest --test-dir build --output-on-failure -j"$jobs"
+# The .deb unpacked as dpkg lays it out; host tests against the installed module.
+run "Linux package (.deb)" scripts/check-package.sh deb build
 
 san="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDARURIV_BENCH=OFF \
@@ -73,6 +78,7 @@ wineboot -i >/dev/null 2>&1 || true
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev/null 2>&1
 wineserver -k 2>/dev/null || true
 run "Windows DLL under Wine" env -u DISPLAY ctest --test-dir build-win --output-on-failure
+run "Windows package (zip)" env -u DISPLAY scripts/check-package.sh zip build-win
 
 if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some test suites FAILED."; fi
 exit $status

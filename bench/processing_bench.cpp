@@ -1,13 +1,21 @@
-// Cost of processReplacing per stereo frame, through the module's AEffect
-// record, beside two baselines: copying both channels (the memory bound) and
-// advancing the two phases alone (the latency bound of the phase chains).
+// Cost of processReplacing per stereo frame, through the AEffect record of one
+// or more builds of the module, beside two baselines: copying both channels
+// (the memory bound) and advancing the two phases one frame at a time (the
+// serial chain of additions), and the cost of making an instance.
+//
+//   daruriv-bench [--module=LABEL=PATH]... [benchmark options]
+//
+// Without --module: the built module ("module") and its test build with the
+// SSE kernel only ("sse"). Modules labelled "before..." (see
+// build-before.sh) are the yardstick of the others in the summary.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <unistd.h>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "effect/oscillator.h"
@@ -17,17 +25,27 @@ namespace {
 
 enum Paths { kBoth, kTremoloOnly, kPannerOnly, kCopyOnly };
 
+struct Module {
+    std::string label, path;
+};
+
+// A host for the module at path (the host loads the module of modulePath()).
+std::unique_ptr<TestHost> hostOf(const std::string& path) {
+    setModulePath(path);
+    return std::make_unique<TestHost>();
+}
+
 struct Instance {
-    TestHost host;
+    std::unique_ptr<TestHost> host;
     AEffect* effect = nullptr;
 
-    explicit Instance(Paths paths) {
-        effect = host.create();
-        host.dispatch(effect, effSetProgram, 0, 2); // "Warble": both paths on
+    Instance(const std::string& path, Paths paths) : host(hostOf(path)) {
+        if (!host->module.loaded() || !(effect = host->create())) return;
+        host->dispatch(effect, effSetProgram, 0, 2); // "Warble": both paths on
         if (paths == kTremoloOnly || paths == kCopyOnly) effect->setParameter(effect, 2, 0.0f);
         if (paths == kPannerOnly || paths == kCopyOnly) effect->setParameter(effect, 0, 0.0f);
     }
-    ~Instance() { host.destroy(effect); }
+    ~Instance() { host->destroy(effect); }
 };
 
 void setFrameCounter(benchmark::State& state, int64_t frames) {
@@ -36,9 +54,11 @@ void setFrameCounter(benchmark::State& state, int64_t frames) {
                                                benchmark::Counter::kInvert);
 }
 
-void processReplacing(benchmark::State& state, Paths paths, bool inPlace, float level) {
+void processReplacing(benchmark::State& state, const Module& module, Paths paths, bool inPlace,
+                      float level) {
     const int32_t frames = int32_t(state.range(0));
-    Instance instance(paths);
+    Instance instance(module.path, paths);
+    if (!instance.effect) return state.SkipWithError(("cannot load " + module.path).c_str());
     std::vector<float> inL(size_t(frames), level), inR(size_t(frames), -level);
     std::vector<float> outL(inL.size()), outR(inR.size());
     for (int32_t i = 0; i < frames; ++i)
@@ -62,6 +82,18 @@ void processReplacing(benchmark::State& state, Paths paths, bool inPlace, float 
     setFrameCounter(state, frames);
 }
 
+// An instance made and closed through the entry point, after the first, which
+// has paid for what the module builds once.
+void construction(benchmark::State& state, const Module& module) {
+    Instance first(module.path, kBoth);
+    if (!first.effect) return state.SkipWithError(("cannot load " + module.path).c_str());
+    for (auto _ : state) {
+        AEffect* effect = first.host->create();
+        benchmark::DoNotOptimize(effect);
+        first.host->destroy(effect);
+    }
+}
+
 void copyBaseline(benchmark::State& state) {
     const size_t frames = size_t(state.range(0));
     std::vector<float> inL(frames, 0.5f), inR(frames, 0.5f), outL(frames), outR(frames);
@@ -73,7 +105,8 @@ void copyBaseline(benchmark::State& state) {
     setFrameCounter(state, int64_t(frames));
 }
 
-// Both oscillators as the effect advances them for "Warble" at mode 7.
+// Both oscillators as the effect advanced them one frame at a time for
+// "Warble" at mode 7.
 void phaseChainBaseline(benchmark::State& state) {
     const int32_t frames = int32_t(state.range(0));
     float tremoloPhase = 0.0f, pannerPhase = 0.0f;
@@ -103,23 +136,48 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration) continue;
+            // The best of the repetitions: the others met a busy machine.
             auto it = run.counters.find("time/frame");
-            if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
-                nsPerFrame[run.benchmark_name()] = it->second.value * 1e9;
+            if (it != run.counters.end())
+                keepLowest(nsPerFrame, run.benchmark_name(), it->second.value * 1e9);
+            else
+                keepLowest(nsPerRun, run.benchmark_name(), run.GetAdjustedRealTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> nsPerFrame;
+    std::map<std::string, double> nsPerFrame, nsPerRun;
+
+private:
+    static void keepLowest(std::map<std::string, double>& to, const std::string& name, double v) {
+        auto it = to.find(name);
+        if (it == to.end() || v < it->second) to[name] = v;
+    }
 };
 
-} // namespace
+std::vector<Module> modulesFrom(int& argc, char** argv) {
+    std::vector<Module> modules;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const char* eq =
+            std::strncmp(arg, "--module=", 9) == 0 ? std::strchr(arg + 9, '=') : nullptr;
+        if (eq)
+            modules.push_back({std::string(arg + 9, eq), eq + 1});
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    if (modules.empty()) {
+        modules.push_back({"module", DARURIV_MODULE_PATH});
+#ifdef DARURIV_SSE_MODULE_PATH
+        modules.push_back({"sse", DARURIV_SSE_MODULE_PATH});
+#endif
+    }
+    return modules;
+}
 
-int main(int argc, char** argv) {
-    if (const char* path = std::getenv("DARURIV_MODULE"))
-        setModulePath(path);
-    else
-        setModulePath(DARURIV_MODULE_PATH);
-
+void registerBenchmarks(const std::vector<Module>& modules) {
     struct Case {
         const char* name;
         Paths paths;
@@ -131,36 +189,73 @@ int main(int argc, char** argv) {
         {"tremolo_only", kTremoloOnly, false, 0.5f}, {"panner_only", kPannerOnly, false, 0.5f},
         {"copy_only", kCopyOnly, false, 0.5f},       {"both/subnormal_input", kBoth, false, 1e-39f},
     };
-    for (const Case& c : cases) {
-        auto* b = benchmark::RegisterBenchmark(
-            (std::string("processReplacing/") + c.name).c_str(),
-            [c](benchmark::State& s) { processReplacing(s, c.paths, c.inPlace, c.level); });
-        if (c.paths == kBoth && c.level > 1e-30f)
-            b->Arg(32)->Arg(512)->Arg(4096);
-        else
-            b->Arg(512);
+    for (const Module& m : modules) {
+        for (const Case& c : cases) {
+            auto* b = benchmark::RegisterBenchmark(
+                (m.label + "/processReplacing/" + c.name).c_str(), [m, c](benchmark::State& s) {
+                    processReplacing(s, m, c.paths, c.inPlace, c.level);
+                });
+            if (c.paths == kBoth && c.level > 1e-30f)
+                b->Arg(32)->Arg(512)->Arg(4096);
+            else
+                b->Arg(512);
+        }
+        benchmark::RegisterBenchmark((m.label + "/construction").c_str(),
+                                     [m](benchmark::State& s) { construction(s, m); });
     }
     benchmark::RegisterBenchmark("baseline/copy", copyBaseline)->Arg(32)->Arg(512)->Arg(4096);
     benchmark::RegisterBenchmark("baseline/phase_chains", phaseChainBaseline)
         ->Arg(32)
         ->Arg(512)
         ->Arg(4096);
+}
 
+// Both paths per module and block size: ns per frame, and its ratio to the
+// serial phase chains and to each "before" module of the same run.
+void printSummary(const std::vector<Module>& modules, RatioReporter& r) {
+    std::vector<const Module*> yardsticks;
+    for (const Module& m : modules)
+        if (m.label.compare(0, 6, "before") == 0) yardsticks.push_back(&m);
+    std::printf("\nBoth paths, ns per frame (best repetition), and ratios in this run:\n");
+    std::printf("  %-12s %-13s %6s %8s", "module", "buffers", "frames", "ns");
+    std::printf(" %8s", "/chain");
+    for (const Module* y : yardsticks)
+        std::printf(" %12s", ("/" + y->label).c_str());
+    std::printf("\n");
+    for (const Module& m : modules)
+        for (const char* place : {"out_of_place", "in_place"})
+            for (const char* size : {"32", "512", "4096"}) {
+                auto ns = [&](const Module& of) -> double {
+                    auto it = r.nsPerFrame.find(of.label + "/processReplacing/both/" + place + "/" +
+                                                size);
+                    return it == r.nsPerFrame.end() ? 0.0 : it->second;
+                };
+                const double own = ns(m);
+                const double chain = r.nsPerFrame[std::string("baseline/phase_chains/") + size];
+                if (own <= 0.0) continue;
+                std::printf("  %-12s %-13s %6s %8.3f %8.2f", m.label.c_str(), place, size, own,
+                            chain > 0.0 ? own / chain : 0.0);
+                for (const Module* y : yardsticks)
+                    std::printf(" %12.2f", ns(*y) > 0.0 ? own / ns(*y) : 0.0);
+                std::printf("\n");
+            }
+    std::printf("\nAn instance after the first, microseconds:\n");
+    for (const Module& m : modules) {
+        auto it = r.nsPerRun.find(m.label + "/construction");
+        if (it != r.nsPerRun.end())
+            std::printf("  %-12s %8.1f\n", m.label.c_str(), it->second / 1000.0);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<Module> modules = modulesFrom(argc, argv);
+    registerBenchmarks(modules);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::printf("\nEffect / phase-chain loop (ns per frame):\n");
-    for (const char* size : {"32", "512", "4096"}) {
-        const std::string chain = std::string("baseline/phase_chains/") + size;
-        for (const char* place : {"out_of_place", "in_place"}) {
-            const std::string name = std::string("processReplacing/both/") + place + "/" + size;
-            if (reporter.nsPerFrame.count(name) && reporter.nsPerFrame.count(chain))
-                std::printf("  both paths, %-12s %5s frames: %6.3f / %6.3f = %.2f\n", place, size,
-                            reporter.nsPerFrame[name], reporter.nsPerFrame[chain],
-                            reporter.nsPerFrame[name] / reporter.nsPerFrame[chain]);
-        }
-    }
+    printSummary(modules, reporter);
     benchmark::Shutdown();
     return 0;
 }

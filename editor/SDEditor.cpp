@@ -12,6 +12,12 @@ constexpr CColor kLampKeyColor{0, 0, 0, 255};
 bool isRateMode(int32_t mode) {
     return mode >= 7 && mode <= 10;
 }
+
+// The parameter a control's tag drives: a knob's tag is its parameter, a
+// lamp's tag the rate mode it selects.
+int32_t parameterOfTag(int32_t tag) {
+    return isRateMode(tag) ? int32_t(kSampleRate) : tag;
+}
 } // namespace
 
 // In field order: the top row left to right, the second row, then mix.
@@ -53,6 +59,12 @@ bool SDEditor::open(void* ptr) {
     AEffGUIEditor::open(ptr);
     CFrame* newFrame = new CFrame(
         CRect(0, 0, backgroundBitmap->getWidth(), backgroundBitmap->getHeight()), ptr, this);
+    if (ptr && newFrame->isHeadless()) {
+        // No window could be made in that parent: refused, with nothing left.
+        newFrame->forget();
+        systemWindow = nullptr;
+        return false;
+    }
     newFrame->setBackground(backgroundBitmap);
     knobBitmap->setTransparentColor(kKnobKeyColor);
     lampBitmap->setTransparentColor(kLampKeyColor);
@@ -121,8 +133,16 @@ void SDEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
     if (tag >= kTremoloDepth && tag <= kMix)
         effect->setParameterAutomated(tag, control->getValue());
     else if (isRateMode(tag))
-        effect->setParameterAutomated(kSampleRate, float(tag));
+        effect->setParameterAutomated(parameterOfTag(tag), float(tag));
     else
         return;
     control->setDirty(true);
+}
+
+void SDEditor::beginEdit(int32_t tag) {
+    AEffGUIEditor::beginEdit(parameterOfTag(tag));
+}
+
+void SDEditor::endEdit(int32_t tag) {
+    AEffGUIEditor::endEdit(parameterOfTag(tag));
 }

@@ -20,6 +20,10 @@ public:
     void setParameter(int32_t index, float value) override;
     // Control to parameter, through the automated path.
     void valueChanged(CDrawContext* context, CControl* control) override;
+    // The controls bracket each edit with their tag; the host hears of the
+    // parameter: a lamp's edit is one of kSampleRate.
+    void beginEdit(int32_t tag) override;
+    void endEdit(int32_t tag) override;
 
 private:
     struct KnobPlace {

@@ -53,8 +53,6 @@ ADelay::ADelay(audioMasterCallback audioMaster)
 
 ADelay::~ADelay() {
     delete[] programs;
-    delete[] tremoloTable;
-    delete[] pannerTable;
     delete editor;
     editor = nullptr;
 }

@@ -50,8 +50,8 @@ private:
     // Fields shared with the audio thread are written whole by setParameter and
     // read by processReplacing; relaxed atomics keep that race-free at the cost
     // of plain loads and stores.
-    float* tremoloTable = nullptr;
-    float* pannerTable = nullptr;
+    const float* tremoloTable = nullptr; // shared by every instance, read-only
+    const float* pannerTable = nullptr;
     uint32_t tremoloIndex = 0;
     uint32_t pannerIndex = 0;
     float tremoloPhase = 0.0f;

@@ -4,8 +4,9 @@
 // order, as the plain per-frame description: copy, tremolo, then panner, each
 // crossfaded with mix. Frames are handled four or eight at a time in lanes; lane
 // arithmetic is element-wise IEEE arithmetic, so each lane rounds exactly as
-// the scalar operation would. The phases stay scalar: each frame's table entry
-// is the one chosen after the previous frame.
+// the scalar operation would. The phases move in runs of exact steps (see
+// PhaseGroups) and one frame at a time where a run cannot start; either way
+// each frame's table entry is the one chosen after the previous frame.
 #include <cmath>
 #include <cstring>
 #if defined(__SSE__)
@@ -27,21 +28,54 @@ using f8 = float __attribute__((vector_size(32)));
 template <class V> constexpr int kLanesOf = int(sizeof(V) / sizeof(float));
 
 #define DARURIV_INLINE inline __attribute__((always_inline))
-// The 32-byte helpers only ever run inlined into the AVX2 kernel.
+// The lane helpers return 32-byte vectors, which outside AVX2 code would use a
+// different convention; they only ever run inlined into the AVX2 kernel, so no
+// call crosses the two. Their arguments go by reference, since the compiler's
+// note on passing such vectors by value cannot be silenced.
 #pragma GCC diagnostic ignored "-Wpsabi"
-
-#if defined(__x86_64__) && !defined(_WIN32)
+// DARURIV_SSE_KERNEL_ONLY builds a module for tests that runs the SSE kernel
+// on any processor.
+#if defined(__x86_64__) && !defined(_WIN32) && !defined(DARURIV_SSE_KERNEL_ONLY)
 // (On Windows the compiler does not align the stack for 32-byte spills.)
 #define DARURIV_AVX2 1
-#define DARURIV_AVX2_CODE __attribute__((target("avx2")))
+#define DARURIV_AVX2_CODE __attribute__((target("avx2,bmi2")))
 #endif
 
-struct Oscillator {
+// Table entries at the given indices, one per lane: scalar loads, which on
+// the processors at hand beat a vector gather.
+template <class V> DARURIV_INLINE V tableLanes(const float* table, const uint32_t* at);
+template <> DARURIV_INLINE f4 tableLanes<f4>(const float* table, const uint32_t* at) {
+    return f4{table[at[0]], table[at[1]], table[at[2]], table[at[3]]};
+}
+template <> DARURIV_INLINE f8 tableLanes<f8>(const float* table, const uint32_t* at) {
+    const f4 low = tableLanes<f4>(table, at), high = tableLanes<f4>(table, at + 4);
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// The significands of n frames of a run, each at most two adds from the
+// first, so that they do not wait on one another.
+template <int n> DARURIV_INLINE void significandsOf(uint32_t s, uint32_t step, uint32_t* at) {
+    at[0] = s;
+    at[1] = s + step;
+    at[2] = s + 2 * step;
+    at[3] = at[1] + 2 * step;
+    for (int k = 4; k < n; ++k)
+        at[k] = at[k - 4] + 4 * step;
+}
+
+class Oscillator {
+public:
+    // An increment beyond the table is wrapped once, for the block.
+    Oscillator(const float* table, int32_t length, float increment, float phase, uint32_t index)
+        : table(table), length(float(length)), increment(wrapIncrement(increment, float(length))),
+          phase(phase), index(index), groups(this->increment, this->length) {}
+
     const float* table;
     float length;
     float increment;
     float phase;
     uint32_t index;
+    PhaseGroups groups;
 
     // The entry for this frame, then one step on.
     DARURIV_INLINE float next() {
@@ -51,31 +85,50 @@ struct Oscillator {
         return value;
     }
 
-    // The entries for n frames, into out[0..n-1]. The same n additions; since
-    // the increment is never negative the phase only grows between wraps, so
-    // when the last sum is still inside the table no step wrapped and the test
-    // is needed once, not n times.
-    template <int n> DARURIV_INLINE void nextLanes(float* out) {
-        float sums[n];
-        float p = phase;
-        for (int k = 0; k < n; ++k) {
-            p = p + increment;
-            sums[k] = p;
-        }
-        if (__builtin_expect(p >= length, 0)) {
-            for (int k = 0; k < n; ++k)
-                out[k] = next();
+    // The entries for the next frames, one per lane: from a run where the
+    // rule allows (all but a group or two a binade), else frame by frame.
+    template <class V> DARURIV_INLINE void nextLanes(V& values) {
+        constexpr uint32_t n = kLanesOf<V>;
+        if (__builtin_expect(run.frames < n, 0) && !startRun(n)) {
+            float serial[n];
+            for (uint32_t k = 0; k < n; ++k)
+                serial[k] = next();
+            std::memcpy(&values, serial, sizeof values);
             return;
         }
-        out[0] = table[index];
-        for (int k = 1; k < n; ++k)
-            out[k] = table[int64_t(sums[k - 1])];
-        phase = p;
-        index = phaseIndex(p);
+        uint32_t at[n];
+        significandsOf<n>(run.significand, run.step, at);
+        for (uint32_t k = 0; k < n; ++k)
+            at[k] >>= run.shift;
+        values = tableLanes<V>(table, at);
+        run.significand += n * run.step;
+        run.frames -= n;
+    }
+
+    // Phase and index as the serial steps have them.
+    DARURIV_INLINE void settle() {
+        if (!running) return;
+        phase = run.phaseAfter(0);
+        index = run.index(0);
+        running = false;
+    }
+
+private:
+    PhaseRun run{}; // while running, phase and index are those of run
+    bool running = false;
+
+    // Whether a run of at least n frames starts here.
+    DARURIV_INLINE bool startRun(uint32_t n) {
+        settle();
+        run = groups.runFrom(phase, increment);
+        if (run.frames < n) run.frames = 0;
+        running = run.frames > 0;
+        return running;
     }
 };
 
-// Values that another thread may change while a block runs; read per frame.
+// Values that another thread may change while a block runs; read for each
+// group of lanes and each single frame.
 struct LiveParameters {
     const std::atomic<float>& tremoloDepth;
     const std::atomic<float>& stereoPanner;
@@ -83,26 +136,26 @@ struct LiveParameters {
 };
 
 // a < b ? a : b and a > b ? a : b, lane by lane, with the second operand
-// chosen when either is NaN. For floats, and for the AVX2 lanes once inlined
-// into that kernel, the compiler makes them single instructions; for SSE lanes
-// the intrinsics say so.
-template <class T> DARURIV_INLINE T minOf(T a, T b) {
+// chosen when either is NaN. For floats the compiler makes them single
+// instructions, for AVX2 lanes a compare and a blend; for SSE lanes the
+// intrinsics say so.
+template <class T> DARURIV_INLINE T minOf(const T& a, const T& b) {
     return a < b ? a : b;
 }
-template <class T> DARURIV_INLINE T maxOf(T a, T b) {
+template <class T> DARURIV_INLINE T maxOf(const T& a, const T& b) {
     return a > b ? a : b;
 }
 #if defined(__SSE__)
-template <> DARURIV_INLINE f4 minOf(f4 a, f4 b) {
+template <> DARURIV_INLINE f4 minOf(const f4& a, const f4& b) {
     return f4(_mm_min_ps(__m128(a), __m128(b)));
 }
-template <> DARURIV_INLINE f4 maxOf(f4 a, f4 b) {
+template <> DARURIV_INLINE f4 maxOf(const f4& a, const f4& b) {
     return f4(_mm_max_ps(__m128(a), __m128(b)));
 }
 #endif
 
 // (x * g) * mix + (1 - mix) * x, one rounding per operation.
-template <class T> DARURIV_INLINE T crossfade(T x, T g, T mix, T one) {
+template <class T> DARURIV_INLINE T crossfade(const T& x, const T& g, const T& mix, const T& one) {
     T t = x * g;
     t = t * mix;
     T u = one - mix;
@@ -110,26 +163,31 @@ template <class T> DARURIV_INLINE T crossfade(T x, T g, T mix, T one) {
     return t + u;
 }
 
-// Both paths on one frame (T = float) or on frames in lanes.
-template <bool kTremolo, bool kPanner, class T>
-DARURIV_INLINE void applyPaths(T& left, T& right, T mix, T depth, T amount, T tremoloValue,
-                               T pannerValue) {
+// The values of one frame (T = float) or of frames in lanes.
+template <class T> struct Frames {
+    T left, right;
+    T mix, depth, amount;        // live parameters
+    T tremoloValue, pannerValue; // table entries
+};
+
+// Both paths on one frame or on frames in lanes.
+template <bool kTremolo, bool kPanner, class T> DARURIV_INLINE void applyPaths(Frames<T>& f) {
     const T one = T{} + 1.0f;
     const T zero = T{};
     if (kTremolo) {
-        T g = (one - depth) + tremoloValue;
+        T g = (one - f.depth) + f.tremoloValue;
         g = minOf(one, g); // held at 1; a NaN passes, as with "if g > 1"
-        left = crossfade(left, g, mix, one);
-        right = crossfade(right, g, mix, one);
+        f.left = crossfade(f.left, g, f.mix, one);
+        f.right = crossfade(f.right, g, f.mix, one);
     }
     if (kPanner) {
         // p > 0 attenuates the left, p < 0 the right; 0, -0 and NaN leave both
         // at 1. max/min with zero give those gains with the same rounding.
-        const T p = pannerValue * amount;
+        const T p = f.pannerValue * f.amount;
         const T gainL = one - maxOf(p, zero);
         const T gainR = one + minOf(p, zero);
-        left = crossfade(left, gainL, mix, one);
-        right = crossfade(right, gainR, mix, one);
+        f.left = crossfade(f.left, gainL, f.mix, one);
+        f.right = crossfade(f.right, gainR, f.mix, one);
     }
 }
 
@@ -137,28 +195,36 @@ template <bool kTremolo, bool kPanner>
 DARURIV_INLINE void processFrame(const float* inL, const float* inR, float* outL, float* outR,
                                  float tremoloValue, float pannerValue,
                                  const LiveParameters& live) {
-    const float mix = live.mix.load(relaxed);
-    const float depth = kTremolo ? live.tremoloDepth.load(relaxed) : 0.0f;
-    const float amount = kPanner ? live.stereoPanner.load(relaxed) : 0.0f;
-    float left = *inL, right = *inR;
-    applyPaths<kTremolo, kPanner>(left, right, mix, depth, amount, tremoloValue, pannerValue);
-    *outL = left;
-    *outR = right;
+    Frames<float> f;
+    f.mix = live.mix.load(relaxed);
+    f.depth = kTremolo ? live.tremoloDepth.load(relaxed) : 0.0f;
+    f.amount = kPanner ? live.stereoPanner.load(relaxed) : 0.0f;
+    f.tremoloValue = tremoloValue;
+    f.pannerValue = pannerValue;
+    f.left = *inL;
+    f.right = *inR;
+    applyPaths<kTremolo, kPanner>(f);
+    *outL = f.left;
+    *outR = f.right;
 }
 
-// One live value, read once for each frame of the lanes.
-template <class V> DARURIV_INLINE V readLanes(const std::atomic<float>& value);
-template <> DARURIV_INLINE f4 readLanes<f4>(const std::atomic<float>& value) {
-    const float a = value.load(relaxed), b = value.load(relaxed);
-    const float c = value.load(relaxed), d = value.load(relaxed);
-    return f4{a, b, c, d};
+// One value in every lane.
+template <class V> DARURIV_INLINE V splat(float x);
+template <> DARURIV_INLINE f4 splat<f4>(float x) {
+    const f4 one = {x};
+    return __builtin_shufflevector(one, one, 0, 0, 0, 0);
 }
-template <> DARURIV_INLINE f8 readLanes<f8>(const std::atomic<float>& value) {
-    const float a = value.load(relaxed), b = value.load(relaxed);
-    const float c = value.load(relaxed), d = value.load(relaxed);
-    const float e = value.load(relaxed), f = value.load(relaxed);
-    const float g = value.load(relaxed), h = value.load(relaxed);
-    return f8{a, b, c, d, e, f, g, h};
+template <> DARURIV_INLINE f8 splat<f8>(float x) {
+    const f4 one = {x};
+    return __builtin_shufflevector(one, one, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
+// A live value for the frames of the lanes, read once for the group: with no
+// order between the host's store and these loads, one read serves as well as
+// a read per frame (any frame of a group may be the first to see a change),
+// and costs a broadcast where eight reads cost eight inserts.
+template <class V> DARURIV_INLINE V readLanes(const std::atomic<float>& value) {
+    return splat<V>(value.load(relaxed));
 }
 
 template <class V> DARURIV_INLINE V loadLanes(const float* p) {
@@ -170,48 +236,41 @@ template <class V> DARURIV_INLINE V loadLanes(const float* p) {
 // A group of frames with the arithmetic in lanes.
 template <bool kTremolo, bool kPanner, class V>
 DARURIV_INLINE void processLanes(const float* inL, const float* inR, float* outL, float* outR,
-                                 const float* tremoloValues, const float* pannerValues,
+                                 const V& tremoloValue, const V& pannerValue,
                                  const LiveParameters& live) {
-    const V zero = {};
-    const V mix = readLanes<V>(live.mix);
-    const V depth = kTremolo ? readLanes<V>(live.tremoloDepth) : zero;
-    const V amount = kPanner ? readLanes<V>(live.stereoPanner) : zero;
-    const V tremoloValue = kTremolo ? loadLanes<V>(tremoloValues) : zero;
-    const V pannerValue = kPanner ? loadLanes<V>(pannerValues) : zero;
-    V left = loadLanes<V>(inL), right = loadLanes<V>(inR);
-    applyPaths<kTremolo, kPanner>(left, right, mix, depth, amount, tremoloValue, pannerValue);
-    std::memcpy(outL, &left, sizeof left);
-    std::memcpy(outR, &right, sizeof right);
+    Frames<V> f;
+    f.mix = readLanes<V>(live.mix);
+    f.depth = kTremolo ? readLanes<V>(live.tremoloDepth) : V{};
+    f.amount = kPanner ? readLanes<V>(live.stereoPanner) : V{};
+    f.tremoloValue = tremoloValue;
+    f.pannerValue = pannerValue;
+    f.left = loadLanes<V>(inL);
+    f.right = loadLanes<V>(inR);
+    applyPaths<kTremolo, kPanner>(f);
+    std::memcpy(outL, &f.left, sizeof f.left);
+    std::memcpy(outR, &f.right, sizeof f.right);
 }
 
-// The oscillators run one group of frames ahead of the arithmetic: the table
-// entries a group needs were gathered in the previous turn of the loop, so the
-// chain of phase additions never waits for the samples, and the samples seldom
-// wait for the table.
+// Each turn takes the table entries of a group of frames from the two
+// oscillators, then does the group's arithmetic in lanes.
 template <bool kTremolo, bool kPanner, class V>
 DARURIV_INLINE void runBlock(const float* inL, const float* inR, float* outL, float* outR,
                              int32_t frames, Oscillator& tremoloState, Oscillator& pannerState,
-                             const LiveParameters& live) {
+                             const LiveParameters& liveFields) {
     constexpr int n = kLanesOf<V>;
+    const LiveParameters live = liveFields; // where they are, in registers
     // Locals, so that stores to the output cannot alias the oscillator state.
     Oscillator tremolo = tremoloState, panner = pannerState;
-    alignas(32) float tv[2][n] = {}, pv[2][n] = {}; // entries, by turn
-    const int32_t groups = frames / n;
-    if (groups > 0) {
-        if (kTremolo) tremolo.nextLanes<n>(tv[0]);
-        if (kPanner) panner.nextLanes<n>(pv[0]);
+    const int32_t lanes = frames - frames % n;
+    for (int32_t i = 0; i < lanes; i += n) {
+        V t{}, p{};
+        if (kTremolo) tremolo.nextLanes(t);
+        if (kPanner) panner.nextLanes(p);
+        processLanes<kTremolo, kPanner, V>(inL + i, inR + i, outL + i, outR + i, t, p, live);
     }
-    for (int32_t g = 0; g < groups; ++g) {
-        const int cur = g & 1, nxt = cur ^ 1;
-        if (g + 1 < groups) {
-            if (kTremolo) tremolo.nextLanes<n>(tv[nxt]);
-            if (kPanner) panner.nextLanes<n>(pv[nxt]);
-        }
-        const int32_t i = g * n;
-        processLanes<kTremolo, kPanner, V>(inL + i, inR + i, outL + i, outR + i, tv[cur], pv[cur],
-                                           live);
-    }
-    for (int32_t i = groups * n; i < frames; ++i) {
+    tremolo.settle();
+    panner.settle();
+    for (int32_t i = lanes; i < frames; ++i) {
         const float t = kTremolo ? tremolo.next() : 0.0f;
         const float p = kPanner ? panner.next() : 0.0f;
         processFrame<kTremolo, kPanner>(inL + i, inR + i, outL + i, outR + i, t, p, live);
@@ -236,7 +295,7 @@ DARURIV_AVX2_CODE void processBlockAvx2(const float* inL, const float* inR, floa
 
 bool detectAvx2() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
 }
 const bool kHaveAvx2 = detectAvx2(); // once, when the module is loaded
 #endif
@@ -257,13 +316,26 @@ void copyChannel(const float* in, float* out, int32_t frames) {
 }
 
 // The table recurrence: a counts degrees in single precision, so it drifts from
-// k / 100; the multiplier is the slightly short 3.14159265358 / 180.
-void fillSineTable(float* table, int32_t length) {
-    float a = 0.0f;
-    for (int32_t k = 0; k < length; ++k) {
-        table[k] = float(std::sin(double(a) * 0.017453292519888888));
-        a = float(double(a) + 0.01);
+// k / 100; the multiplier is the slightly short 3.14159265358 / 180. The
+// tremolo's half-wave is the first 18002 entries of the same recurrence, so it
+// is the start of the panner's table.
+struct SineTables {
+    float entries[kPannerTableSize];
+
+    SineTables() {
+        float a = 0.0f;
+        for (int32_t k = 0; k < kPannerTableSize; ++k) {
+            entries[k] = float(std::sin(double(a) * 0.017453292519888888));
+            a = float(double(a) + 0.01);
+        }
     }
+};
+
+// Built by the first instance, read by all; the language makes concurrent
+// first calls wait for one construction.
+const SineTables& sineTables() {
+    static const SineTables tables;
+    return tables;
 }
 
 } // namespace
@@ -277,10 +349,9 @@ float wrapIncrement(float increment, float length) {
 }
 
 void ADelay::buildTables() {
-    tremoloTable = new float[kTremoloTableSize];
-    pannerTable = new float[kPannerTableSize];
-    fillSineTable(tremoloTable, kTremoloTableSize);
-    fillSineTable(pannerTable, kPannerTableSize);
+    const SineTables& tables = sineTables();
+    tremoloTable = tables.entries;
+    pannerTable = tables.entries;
 }
 
 void ADelay::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
@@ -308,12 +379,9 @@ void ADelay::processReplacing(float** inputs, float** outputs, int32_t sampleFra
         return;
     }
 
-    Oscillator tremolo{tremoloTable, float(kTremoloTableSize),
-                       wrapIncrement(tremoloIncrement, float(kTremoloTableSize)), tremoloPhase,
-                       tremoloIndex};
-    Oscillator panner{pannerTable, float(kPannerTableSize),
-                      wrapIncrement(pannerIncrement, float(kPannerTableSize)), pannerPhase,
-                      pannerIndex};
+    Oscillator tremolo(tremoloTable, kTremoloTableSize, tremoloIncrement, tremoloPhase,
+                       tremoloIndex);
+    Oscillator panner(pannerTable, kPannerTableSize, pannerIncrement, pannerPhase, pannerIndex);
     const LiveParameters live{tremoloDepth, stereoPanner, mix};
 
     if (tremoloOn && pannerOn)

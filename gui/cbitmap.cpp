@@ -1,24 +1,46 @@
 #include "gui/cbitmap.h"
 
+#include <map>
+#include <mutex>
 #include <utility>
 
 #include "gui/platform.h"
 
+namespace {
+
+// The decoded resources that some bitmap still holds, by identifier.
+std::shared_ptr<const DecodedBitmap> sharedResource(int32_t id) {
+    static std::mutex lock; // editors are made on the host's threads
+    static std::map<int32_t, std::weak_ptr<const DecodedBitmap>> decoded;
+    const std::lock_guard<std::mutex> hold(lock);
+    std::weak_ptr<const DecodedBitmap>& slot = decoded[id];
+    if (std::shared_ptr<const DecodedBitmap> image = slot.lock()) return image;
+    auto image = std::make_shared<const DecodedBitmap>(loadBitmapResource(id));
+    slot = image;
+    return image;
+}
+
+} // namespace
+
 CBitmap::CBitmap(int32_t resourceId) : resourceId(resourceId) {
-    DecodedBitmap image = loadBitmapResource(resourceId);
-    if (image.width > 0 && image.height > 0 &&
-        image.pixels.size() == size_t(image.width) * size_t(image.height)) {
-        width = image.width;
-        height = image.height;
-        pixels = std::move(image.pixels);
-    }
+    adopt(sharedResource(resourceId));
 }
 
 CBitmap::CBitmap(int32_t width, int32_t height, std::vector<uint32_t> pixels) {
-    if (width > 0 && height > 0 && pixels.size() == size_t(width) * size_t(height)) {
-        this->width = width;
-        this->height = height;
-        this->pixels = std::move(pixels);
+    DecodedBitmap given;
+    given.width = width;
+    given.height = height;
+    given.pixels = std::move(pixels);
+    adopt(std::make_shared<const DecodedBitmap>(std::move(given)));
+}
+
+void CBitmap::adopt(std::shared_ptr<const DecodedBitmap> decoded) {
+    if (decoded->width > 0 && decoded->height > 0 &&
+        decoded->pixels.size() == size_t(decoded->width) * size_t(decoded->height)) {
+        width = decoded->width;
+        height = decoded->height;
+        pixels = decoded->pixels.data();
+        image = std::move(decoded);
     }
 }
 

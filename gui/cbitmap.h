@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "gui/bmp.h"
 #include "gui/cdrawcontext.h"
 #include "gui/creferencecounter.h"
 #include "gui/geometry.h"
@@ -11,6 +13,8 @@
 class CBitmap : public CReferenceCounter {
 public:
     // A resource of the module by identifier; 0 x 0 if it cannot be loaded.
+    // Its pixels are decoded once and shared, read-only, by every bitmap of
+    // the same resource in the process, until the last of them goes.
     explicit CBitmap(int32_t resourceId);
     // Pixels given directly: width * height values, 0x00RRGGBB, top row first.
     CBitmap(int32_t width, int32_t height, std::vector<uint32_t> pixels);
@@ -20,6 +24,7 @@ public:
     int32_t getHeight() const { return height; }
     bool isLoaded() const { return width > 0 && height > 0; }
     uint32_t getPixel(int32_t x, int32_t y) const { return pixels[size_t(y) * width + x]; }
+    const uint32_t* getPixels() const { return pixels; }
 
     void setTransparentColor(const CColor& color);
     CColor getTransparentColor() const { return transparentColor; }
@@ -35,10 +40,13 @@ private:
     template <class Put>
     void blit(CDrawContext* context, const CRect& dest, const CPoint& offset, Put put);
 
+    void adopt(std::shared_ptr<const DecodedBitmap> decoded);
+
     int32_t resourceId = -1;
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<uint32_t> pixels;
+    std::shared_ptr<const DecodedBitmap> image;
+    const uint32_t* pixels = nullptr;
     CColor transparentColor{0, 0, 0, 0};
     bool hasTransparentColor = false;
 };

@@ -1,5 +1,13 @@
 #include "gui/ccontrol.h"
 
+#include "gui/cframe.h"
+
+namespace {
+CFrameOwner* ownerOf(const CView& view) {
+    return view.getFrame() ? view.getFrame()->getEditor() : nullptr;
+}
+} // namespace
+
 CControl::CControl(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background)
     : CView(size), tag(tag), listener(listener) {
     setBackground(background);
@@ -38,4 +46,35 @@ void CControl::drawBackground(CDrawContext* context, const CPoint& offset) {
         background->drawTransparent(context, size, offset);
     else
         background->draw(context, size, offset);
+}
+
+void CControl::beginEdit() {
+    if (editing) return;
+    editing = true;
+    if (CFrameOwner* owner = ownerOf(*this)) owner->beginEdit(tag);
+}
+
+void CControl::endEdit() {
+    if (!editing) return;
+    editing = false;
+    if (CFrameOwner* owner = ownerOf(*this)) owner->endEdit(tag);
+}
+
+void CControl::changeValue(float newValue) {
+    if (!(newValue >= minValue)) newValue = minValue; // NaN too
+    if (newValue > maxValue) newValue = maxValue;
+    setValue(newValue);
+    if (isDirty()) tellListener();
+}
+
+void CControl::tellListener() {
+    if (listener) listener->valueChanged(nullptr, this);
+}
+
+void CControl::idleStuff() {
+    if (CFrameOwner* owner = ownerOf(*this)) owner->doIdleStuff();
+}
+
+void CControl::takeFocus() {
+    if (CFrame* frame = getFrame()) frame->setFocusView(this);
 }

@@ -53,6 +53,19 @@ public:
     void setDirty(bool value = true) override;
 
 protected:
+    // The user's edit of this control, as the editor that owns the frame
+    // hears of it: begin and end always in pairs, with the tag.
+    void beginEdit();
+    void endEdit();
+    bool isEditing() const { return editing; }
+    // A user change: the value clamped into min..max, and told to the
+    // listener only when it shows.
+    void changeValue(float newValue);
+    void tellListener();
+    // An idle pass of the editor, so the change shows while the mouse moves.
+    void idleStuff();
+    void takeFocus();
+
     float getDrawnValue() const { return drawnValue; }
     bool isMarked() const { return CView::isDirty(); }
     // After drawing `shown`: clean, and `shown` is what the screen has. A value
@@ -75,4 +88,5 @@ private:
     int32_t tag;
     CControlListener* listener;
     CBitmap* background = nullptr;
+    bool editing = false;
 };

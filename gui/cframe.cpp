@@ -12,7 +12,28 @@ namespace {
 int32_t nonNegative(int32_t v) {
     return std::max(v, 0);
 }
+
+bool isTab(const VstKeyCode& key) {
+    return key.virt == kVirtualKeyTab && (key.modifier & ~kModifierShift) == 0;
+}
 } // namespace
+
+class CFrame::Delivery {
+public:
+    explicit Delivery(CFrame& frame) : frame(frame) {
+        frame.remember();
+        ++frame.delivering;
+    }
+    ~Delivery() {
+        --frame.delivering;
+        frame.forget(); // the last reference if the window was closed meanwhile
+    }
+    Delivery(const Delivery&) = delete;
+    Delivery& operator=(const Delivery&) = delete;
+
+private:
+    CFrame& frame;
+};
 
 CFrame::CFrame(const CRect& size, void* systemWindow, CFrameOwner* editor)
     : CView(CRect(0, 0, nonNegative(size.width()), nonNegative(size.height()))),
@@ -26,6 +47,7 @@ CFrame::CFrame(const CRect& size, void* systemWindow, CFrameOwner* editor)
 }
 
 CFrame::~CFrame() {
+    onMouseCancel(); // a gesture still open is ended, so its edit is closed
     window.reset();
     for (CView* view : views) {
         view->forget(); // the frame's own reference
@@ -83,12 +105,20 @@ const uint32_t* CFrame::prepareSurface() {
 }
 
 void CFrame::idle() {
-    if (window) window->pollEvents();
-    if (drawnOnce)
-        redrawDirtyViews();
-    else
-        prepareSurface();
-    present();
+    remember();
+    if (window && !delivering) {
+        ++delivering;
+        window->pollEvents();
+        --delivering;
+    }
+    if (getNbReference() > 1) { // not closed by a handler meanwhile
+        if (drawnOnce)
+            redrawDirtyViews();
+        else
+            prepareSurface();
+        present();
+    }
+    forget();
 }
 
 void CFrame::dispatchPendingPaint() {
@@ -114,6 +144,8 @@ CView* CFrame::viewAt(const CPoint& where) const {
 }
 
 bool CFrame::onMouseDown(const CPoint& where, int32_t buttons) {
+    if (!(buttons & kLButton) || mouseView) return false;
+    const Delivery delivery(*this);
     CView* view = viewAt(where);
     if (!view || !view->onMouseDown(where, buttons)) return false;
     mouseView = view;
@@ -121,24 +153,62 @@ bool CFrame::onMouseDown(const CPoint& where, int32_t buttons) {
 }
 
 bool CFrame::onMouseMoved(const CPoint& where, int32_t buttons) {
+    const Delivery delivery(*this);
     return mouseView && mouseView->onMouseMoved(where, buttons);
 }
 
 bool CFrame::onMouseUp(const CPoint& where, int32_t buttons) {
+    if (!(buttons & kLButton) || !mouseView) return false;
+    const Delivery delivery(*this);
     CView* view = mouseView;
     mouseView = nullptr;
-    return view && view->onMouseUp(where, buttons);
+    return view->onMouseUp(where, buttons);
+}
+
+void CFrame::onMouseCancel() {
+    if (!mouseView) return;
+    CView* view = mouseView;
+    mouseView = nullptr;
+    view->onMouseCancel();
 }
 
 bool CFrame::onWheel(const CPoint& where, float distance, int32_t buttons) {
+    if (mouseView) return false;
+    const Delivery delivery(*this);
     CView* view = viewAt(where);
     return view && view->onWheel(where, distance, buttons);
 }
 
+bool CFrame::moveFocus(bool forward) {
+    const int32_t n = getNbViews();
+    if (n == 0) return false;
+    int32_t at = -1;
+    for (int32_t i = 0; i < n; ++i)
+        if (views[size_t(i)] == focusView) at = i;
+    if (at < 0) at = forward ? -1 : n; // nothing focused: start at an end
+    for (int32_t step = 1; step <= n; ++step) {
+        CView* view = views[size_t(((at + (forward ? step : -step)) % n + n) % n)];
+        if (view->wantsFocus()) {
+            focusView = view;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CFrame::onKeyDown(const VstKeyCode& key) {
+    if (mouseView) return false;
+    const Delivery delivery(*this);
+    if (isTab(key)) return moveFocus(!(key.modifier & kModifierShift));
     return focusView && focusView->onKeyDown(key);
 }
 
 bool CFrame::onKeyUp(const VstKeyCode& key) {
+    if (mouseView) return false;
+    if (isTab(key)) {
+        for (CView* view : views)
+            if (view->wantsFocus()) return true; // the release of a Tab that moved the focus
+        return false;
+    }
     return focusView && focusView->onKeyUp(key);
 }

@@ -49,10 +49,16 @@ public:
     // The frame's pixels, fully drawn first if nothing was yet.
     const uint32_t* prepareSurface();
 
-    // Input from the window, in window coordinates.
+    // Input from the window, in window coordinates. Only the left button
+    // acts: a press starts a gesture on the view under the mouse, which gets
+    // the moves until the left button is released; other buttons, and the
+    // wheel and keys during a gesture, are left alone. Tab and Shift+Tab move
+    // the focus through the views that want it, in the order they were added.
     bool onMouseDown(const CPoint& where, int32_t buttons) override;
     bool onMouseMoved(const CPoint& where, int32_t buttons) override;
     bool onMouseUp(const CPoint& where, int32_t buttons) override;
+    // Ends the gesture without a release (the system took the mouse away).
+    void onMouseCancel() override;
     bool onWheel(const CPoint& where, float distance, int32_t buttons) override;
     bool onKeyDown(const VstKeyCode& key) override;
     bool onKeyUp(const VstKeyCode& key) override;
@@ -68,7 +74,12 @@ public:
     uint32_t getPixel(int32_t x, int32_t y) const { return surface[size_t(y) * getWidth() + x]; }
 
 private:
+    // Held while input is delivered: a view's handler may close the window
+    // (through the host) or ask for an idle pass, which must not read the next
+    // event inside this one.
+    class Delivery;
     CView* viewAt(const CPoint& where) const;
+    bool moveFocus(bool forward);
     void redrawDirtyViews();
     void present();
 
@@ -82,5 +93,6 @@ private:
     CDrawContext context;
     CRect pending; // drawn or exposed, not yet shown
     bool drawnOnce = false;
+    int32_t delivering = 0;
     std::unique_ptr<PlatformWindow> window;
 };

@@ -11,3 +11,16 @@ void COnOffButton::draw(CDrawContext* context) {
     drawBackground(context, CPoint(0, value != 0.0f ? half : 0));
     drawnAs(value);
 }
+
+bool COnOffButton::onMouseDown(const CPoint&, int32_t buttons) {
+    if (!(buttons & kLButton)) return false;
+    takeFocus();
+    const float v = getValue();
+    setValue(v >= 1.0f || v <= -1.0f ? 0.0f : 1.0f); // by the integer part
+    if (style == kUpdateBeforeListener) idleStuff();
+    beginEdit();
+    tellListener();
+    if (style == kUpdateAfterListener) idleStuff();
+    endEdit();
+    return true;
+}

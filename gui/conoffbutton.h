@@ -18,6 +18,9 @@ public:
     void draw(CDrawContext* context) override;
     int32_t getStyle() const { return style; }
 
+    // A left click toggles and reports, whatever the modifiers.
+    bool onMouseDown(const CPoint& where, int32_t buttons) override;
+
 private:
     int32_t style;
 };

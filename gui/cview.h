@@ -30,17 +30,21 @@ public:
     void setTransparency(bool value) { transparency = value; }
 
     // Input from the frame, in window coordinates; each answers whether the
-    // view used it. A view that takes the button-down gets the moves and the
-    // button-up that follow.
+    // view used it. A view that takes the left button-down gets the moves and
+    // the button-up that follow, or onMouseCancel when the gesture is taken
+    // away (the system took the mouse, or the frame is going).
     virtual bool onMouseDown(const CPoint& /*where*/, int32_t /*buttons*/) { return false; }
     virtual bool onMouseMoved(const CPoint& /*where*/, int32_t /*buttons*/) { return false; }
     virtual bool onMouseUp(const CPoint& /*where*/, int32_t /*buttons*/) { return false; }
+    virtual void onMouseCancel() {}
     // Distance in wheel notches, positive away from the user.
     virtual bool onWheel(const CPoint& /*where*/, float /*distance*/, int32_t /*buttons*/) {
         return false;
     }
     virtual bool onKeyDown(const VstKeyCode& /*key*/) { return false; }
     virtual bool onKeyUp(const VstKeyCode& /*key*/) { return false; }
+    // Whether Tab stops at this view.
+    virtual bool wantsFocus() const { return false; }
 
 protected:
     CRect size;

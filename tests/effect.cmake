@@ -7,3 +7,9 @@ target_link_libraries(concurrency_host_test PRIVATE Threads::Threads)
 add_test(NAME module_exports_test
   COMMAND ${CMAKE_COMMAND} -DMODULE=$<TARGET_FILE:Daruriv> -DNM=${CMAKE_NM}
           -DOBJDUMP=${CMAKE_OBJDUMP} -DWINDOWS=${WIN32} -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_module.cmake)
+if(TARGET Daruriv-sse)
+  # The same comparisons through the SSE kernel, which this processor would not pick.
+  add_test(NAME processing_host_test_sse
+    COMMAND processing_host_test $<TARGET_FILE:Daruriv-sse>)
+  add_dependencies(processing_host_test Daruriv-sse)
+endif()

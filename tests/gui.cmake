@@ -22,30 +22,55 @@ add_library(gui_expected STATIC gui_expected.cpp)
 target_include_directories(gui_expected PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(gui_expected PUBLIC gui_test_bitmaps)
 
+# The host's parent window and the read-back of the editor's pixels.
+find_package(Threads REQUIRED)
+add_library(gui_window STATIC gui_window.cpp)
+target_link_libraries(gui_window PUBLIC gui_expected daruriv_hostlib GTest::gtest Threads::Threads)
+if(WIN32)
+  target_link_libraries(gui_window PUBLIC gdi32 user32)
+else()
+  find_package(X11 REQUIRED)
+  target_link_libraries(gui_window PUBLIC X11::X11)
+endif()
+
 daruriv_unit_test(gui_toolkit_test LIBS daruriv_gui
   SOURCES gui_toolkit_test.cpp ${gui_unit_resources})
 daruriv_unit_test(editor_headless_test LIBS daruriv_core gui_expected
   SOURCES editor_headless_test.cpp ${gui_unit_resources})
 
 daruriv_host_test(gui_host_test gui_host_test.cpp)
-target_link_libraries(gui_host_test PRIVATE gui_expected)
-if(WIN32)
-  target_link_libraries(gui_host_test PRIVATE gdi32 user32)
-else()
-  find_package(X11 REQUIRED)
-  target_link_libraries(gui_host_test PRIVATE X11::X11)
-endif()
+target_link_libraries(gui_host_test PRIVATE gui_window)
+daruriv_host_test(editor_input_host_test editor_input_host_test.cpp)
+target_link_libraries(editor_input_host_test PRIVATE gui_window)
+daruriv_host_test(editor_lifecycle_host_test editor_lifecycle_host_test.cpp)
+target_link_libraries(editor_lifecycle_host_test PRIVATE gui_window)
 if(NOT WIN32)
-  # The host test skips without a display; where Xvfb is at hand it also runs
-  # on a server of its own, so the window is always exercised.
+  find_library(XTST_LIBRARY Xtst REQUIRED)
+  target_link_libraries(editor_input_host_test PRIVATE ${XTST_LIBRARY})
+  # The host tests skip without a display; where Xvfb is at hand they also
+  # run on a server of their own, so the window is always exercised. Input
+  # from XTest needs a server to itself.
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
+    set(xvfb ${XVFB_RUN} -a -s "-screen 0 1024x768x24")
     add_test(NAME gui_host_test_xvfb
-      COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" $<TARGET_FILE:gui_host_test>
+      COMMAND ${xvfb} $<TARGET_FILE:gui_host_test> $<TARGET_FILE:Daruriv>)
+    add_test(NAME editor_lifecycle_host_test_xvfb
+      COMMAND ${xvfb} $<TARGET_FILE:editor_lifecycle_host_test> $<TARGET_FILE:Daruriv>)
+    add_test(NAME editor_lifecycle_concurrency_xvfb
+      COMMAND ${xvfb} $<TARGET_FILE:editor_lifecycle_host_test> --gtest_filter=*Thread*
               $<TARGET_FILE:Daruriv>)
+    set_tests_properties(editor_input_host_test PROPERTIES DISABLED TRUE)
+    add_test(NAME editor_input_host_test_xvfb
+      COMMAND ${xvfb} $<TARGET_FILE:editor_input_host_test> $<TARGET_FILE:Daruriv>)
+    # The drag with automation from another thread, for the ThreadSanitizer run.
+    add_test(NAME editor_input_concurrency_xvfb
+      COMMAND ${xvfb} $<TARGET_FILE:editor_input_host_test> --gtest_filter=*Concurrency*
+              $<TARGET_FILE:Daruriv>)
+    set_tests_properties(editor_input_concurrency_xvfb PROPERTIES ENVIRONMENT
+      "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
   endif()
 endif()
 
-find_package(Threads REQUIRED)
 daruriv_unit_test(editor_concurrency_test LIBS daruriv_core gui_expected Threads::Threads
   SOURCES editor_concurrency_test.cpp ${gui_unit_resources})

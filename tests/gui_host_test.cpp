@@ -4,202 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 
-#include "tests/gui_expected.h"
-#include "tests/host.h"
+#include "tests/gui_window.h"
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #endif
 
 namespace {
-
-#ifdef _WIN32
-
-// A top-level window to hold the editor; pixels come back by BitBlt from the
-// child's device context.
-class ParentWindow {
-public:
-    bool create() {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "DarurivTestParent";
-        RegisterClassA(&wc);
-        hwnd = CreateWindowExA(0, wc.lpszClassName, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 300, 450,
-                               nullptr, nullptr, wc.hInstance, nullptr);
-        return hwnd != nullptr;
-    }
-    ~ParentWindow() {
-        if (hwnd) DestroyWindow(hwnd);
-    }
-    void* handle() const { return hwnd; }
-    void pump() {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&m);
-    }
-    int children() const {
-        int n = 0;
-        for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-            ++n;
-        return n;
-    }
-    Image child() const {
-        Image img;
-        HWND c = GetWindow(hwnd, GW_CHILD);
-        RECT r{};
-        if (!c || !GetClientRect(c, &r)) return img;
-        img.width = r.right;
-        img.height = r.bottom;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = img.width;
-        info.bmiHeader.biHeight = -img.height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HDC dc = GetDC(c);
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(memory, dib);
-        BitBlt(memory, 0, 0, img.width, img.height, dc, 0, 0, SRCCOPY);
-        GdiFlush();
-        const auto* p = static_cast<const uint32_t*>(bits);
-        img.pixels.assign(p, p + size_t(img.width) * img.height);
-        for (uint32_t& v : img.pixels)
-            v &= 0xFFFFFFu;
-        SelectObject(memory, old);
-        DeleteObject(dib);
-        DeleteDC(memory);
-        ReleaseDC(c, dc);
-        return img;
-    }
-
-private:
-    HWND hwnd = nullptr;
-};
-
-#else
-
-class ParentWindow {
-public:
-    bool create() {
-        if (!(display = sharedDisplay())) return false;
-        const int screen = DefaultScreen(display);
-        window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 300, 450, 0,
-                                     BlackPixel(display, screen), WhitePixel(display, screen));
-        XSelectInput(display, window, StructureNotifyMask);
-        XMapWindow(display, window);
-        XEvent e;
-        do
-            XNextEvent(display, &e);
-        while (e.type != MapNotify);
-        return true;
-    }
-    ~ParentWindow() {
-        if (!display) return;
-        XDestroyWindow(display, window);
-        XSync(display, False);
-    }
-    void* handle() const { return reinterpret_cast<void*>(uintptr_t(window)); }
-    void pump() { XSync(display, False); }
-    int children() const {
-        Window root, parent, *list = nullptr;
-        unsigned n = 0;
-        XQueryTree(display, window, &root, &parent, &list, &n);
-        if (list) XFree(list);
-        return int(n);
-    }
-    Image child() const {
-        Image img;
-        Window root, parent, *list = nullptr;
-        unsigned n = 0;
-        XQueryTree(display, window, &root, &parent, &list, &n);
-        const Window c = n ? list[0] : 0;
-        if (list) XFree(list);
-        XWindowAttributes a;
-        if (!c || !XGetWindowAttributes(display, c, &a)) return img;
-        XImage* x =
-            XGetImage(display, c, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-        if (!x) return img;
-        img.width = a.width;
-        img.height = a.height;
-        img.pixels.resize(size_t(a.width) * a.height);
-        for (int y = 0; y < a.height; ++y)
-            for (int i = 0; i < a.width; ++i)
-                img.pixels[size_t(y) * a.width + i] = channels(a.visual, XGetPixel(x, i, y));
-        XDestroyImage(x);
-        return img;
-    }
-
-private:
-    // One connection for the whole run: an X server without clients resets,
-    // and a test starting during the reset could not connect.
-    static Display* sharedDisplay() {
-        static Display* display = std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr;
-        return display;
-    }
-    static uint32_t channel(unsigned long pixel, unsigned long mask) {
-        if (!mask) return 0;
-        int shift = 0;
-        while (!(mask >> shift & 1))
-            ++shift;
-        return uint32_t((pixel & mask) >> shift) * 255u / uint32_t(mask >> shift);
-    }
-    static uint32_t channels(Visual* v, unsigned long p) {
-        return channel(p, v->red_mask) << 16 | channel(p, v->green_mask) << 8 |
-               channel(p, v->blue_mask);
-    }
-
-    Display* display = nullptr;
-    Window window = 0;
-};
-
-#endif
-
-struct EditorHostTest : testing::Test {
-    TestHost host;
-    AEffect* effect = nullptr;
-    ParentWindow parent;
-
-    void SetUp() override {
-        effect = host.create();
-        ASSERT_NE(effect, nullptr);
-        if (!parent.create()) GTEST_SKIP() << "no window system to open the editor in";
-    }
-    void TearDown() override { host.destroy(effect); }
-
-    float param(int i) { return effect->getParameter(effect, i); }
-    void set(int i, float v) { effect->setParameter(effect, i, v); }
-    EditorState state() {
-        EditorState s{};
-        for (int i = 0; i < 5; ++i)
-            s.knobs[i] = param(i);
-        s.rateMode = int(param(5));
-        return s;
-    }
-    void open() {
-        ASSERT_EQ(host.dispatch(effect, effEditOpen, 0, 0, parent.handle()), 1);
-        parent.pump();
-        ASSERT_EQ(parent.children(), 1);
-    }
-    void idle() {
-        host.dispatch(effect, effEditIdle);
-        parent.pump();
-    }
-    void close() {
-        host.dispatch(effect, effEditClose);
-        parent.pump();
-        EXPECT_EQ(parent.children(), 0);
-    }
-};
 
 TEST_F(EditorHostTest, RectBeforeAnyOpenIsTheFixedWindowSize) {
     ERect* r = nullptr;
@@ -256,12 +68,46 @@ TEST_F(EditorHostTest, KeysAreNotTakenAndTheKnobModeIsAccepted) {
     close();
 }
 
-TEST_F(EditorHostTest, AParentThatDoesNotExistDoesNotBringTheHostDown) {
+TEST_F(EditorHostTest, AParentThatDoesNotExistIsRefusedAndLeavesNothingBehind) {
+    set(5, 0.5f); // a rate mode that a real open would repair
+    host.calls.clear();
     void* bogus = reinterpret_cast<void*>(uintptr_t(0x3FFFFFF0));
-    EXPECT_EQ(host.dispatch(effect, effEditOpen, 0, 0, bogus), 1); // headless, not refused
+    EXPECT_EQ(host.dispatch(effect, effEditOpen, 0, 0, bogus), 0);
+    EXPECT_EQ(param(5), 0.0f) << "no half-made editor";
+    idle();
+    EXPECT_EQ(host.dispatch(effect, effEditKeyDown, 0, 2), 0) << "no frame takes keys";
+    host.dispatch(effect, effEditClose);
+    EXPECT_TRUE(host.calls.empty());
+    open(); // and the real parent still works afterwards
+    idle();
+    EXPECT_EQ(compareImages(composeEditor(state()), parent.child()), "");
+    close();
+}
+
+TEST_F(EditorHostTest, AParentDestroyedBeforeTheCloseTakesTheWindowWithIt) {
+    open();
+    idle();
+    parent.destroy();
+    idle();
+    set(4, 0.75f);
     idle();
     host.dispatch(effect, effEditClose);
-    open(); // and the real parent still works afterwards
+    ASSERT_TRUE(parent.create());
+    open();
+    idle();
+    EXPECT_EQ(compareImages(composeEditor(state()), parent.child()), "");
+    close();
+}
+
+TEST_F(EditorHostTest, TwoHundredOpenCloseCycles) {
+    for (int round = 0; round < 200; ++round) {
+        open();
+        set(round % 5, float(round % 11) / 10.0f);
+        idle();
+        host.dispatch(effect, effEditKeyDown, 0, 2); // Tab: the focus goes with the frame
+        close();
+    }
+    open();
     idle();
     EXPECT_EQ(compareImages(composeEditor(state()), parent.child()), "");
     close();

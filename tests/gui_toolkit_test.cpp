@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,19 @@ TEST(CBitmapTest, ResourcesLoadAtTheirSizesAndAnUnknownIdIsEmpty) {
         }
         bitmap->forget();
     }
+}
+
+TEST(CBitmapTest, BitmapsOfOneResourceShareOneDecodedCopy) {
+    CBitmap* first = new CBitmap(129);
+    CBitmap* second = new CBitmap(129);
+    CBitmap* lamp = new CBitmap(130);
+    EXPECT_EQ(first->getPixels(), second->getPixels());
+    EXPECT_NE(first->getPixels(), lamp->getPixels());
+    const uint32_t pixel = first->getPixel(24, 6000);
+    first->forget(); // the copy stays with the other holder
+    EXPECT_EQ(second->getPixel(24, 6000), pixel);
+    second->forget();
+    lamp->forget();
 }
 
 TEST(CAnimKnobTest, ImageOffsetFollowsTheStripRule) {
@@ -326,6 +340,245 @@ TEST(CFrameTest, InputGoesToTheViewUnderTheMouseAndKeysToTheFocus) {
                                              "wheel 15,15 -1", "key 0,0 12"}));
     frame->forget();
     EXPECT_EQ(destroyed, 2);
+}
+
+// The editor's side of a frame, as the toolkit sees it: begin and end of
+// edits, reported values (marked for redraw, as the editor does) and idle
+// passes, which redraw at once.
+struct EditLog : CFrameOwner, CControlListener {
+    std::vector<std::string> log;
+    CFrame* frame = nullptr;
+    void beginEdit(int32_t tag) override { log.push_back("begin " + std::to_string(tag)); }
+    void endEdit(int32_t tag) override { log.push_back("end " + std::to_string(tag)); }
+    void doIdleStuff() override {
+        log.push_back("idle");
+        frame->idle();
+    }
+    void valueChanged(CDrawContext*, CControl* control) override {
+        const float v = control->getValue();
+        char text[16];
+        if (v == 0.0f || v == 1.0f)
+            std::snprintf(text, sizeof text, "%g", double(v)); // only the exact ends
+        else
+            std::snprintf(text, sizeof text, "%.4f", double(v));
+        log.push_back(text);
+        control->setDirty(true);
+    }
+};
+
+// Two knobs and a lamp on a headless frame; knob 0 is centred on (24, 24).
+struct GestureFixture : testing::Test {
+    EditLog owner;
+    CBitmap* strip = makeStrip();
+    CBitmap* lampBitmap = makeLamp();
+    CFrame* frame = new CFrame(CRect(0, 0, 100, 100), nullptr, &owner);
+    CAnimKnob* knob = new CAnimKnob(CRect(0, 0, 48, 48), &owner, 0, 128, 48, strip);
+    COnOffButton* lamp = new COnOffButton(CRect(60, 10, 73, 23), &owner, 7, lampBitmap);
+    CAnimKnob* second = new CAnimKnob(CRect(50, 50, 98, 98), &owner, 3, 128, 48, strip);
+
+    GestureFixture() {
+        owner.frame = frame;
+        frame->addView(knob);
+        frame->addView(lamp);
+        frame->addView(second);
+    }
+    ~GestureFixture() override {
+        CAnimKnob::setKnobMode(kCircularMode);
+        if (frame) frame->forget();
+        strip->forget();
+        lampBitmap->forget();
+    }
+    void start(float value) {
+        knob->setValue(value);
+        frame->idle();
+        owner.log.clear();
+    }
+};
+
+struct Input {
+    char kind; // d(own), m(ove), u(p), w(heel), c(ancel)
+    int32_t x, y;
+    int32_t buttons;
+    float notches;
+};
+Input down(int32_t x, int32_t y, int32_t modifiers = 0) {
+    return {'d', x, y, kLButton | modifiers, 0};
+}
+Input move(int32_t x, int32_t y, int32_t modifiers = 0) {
+    return {'m', x, y, kLButton | modifiers, 0};
+}
+Input up(int32_t modifiers = 0) {
+    return {'u', 0, 0, kLButton | modifiers, 0};
+}
+Input wheel(int32_t x, int32_t y, float notches, int32_t modifiers = 0) {
+    return {'w', x, y, modifiers, notches};
+}
+
+void play(CFrame* frame, const Input& in) {
+    const CPoint where(in.x, in.y);
+    switch (in.kind) {
+    case 'd':
+        frame->onMouseDown(where, in.buttons);
+        break;
+    case 'm':
+        frame->onMouseMoved(where, in.buttons);
+        break;
+    case 'u':
+        frame->onMouseUp(where, in.buttons);
+        break;
+    case 'w':
+        frame->onWheel(where, in.notches, in.buttons);
+        break;
+    default:
+        frame->onMouseCancel();
+    }
+}
+
+TEST_F(GestureFixture, MousePositionsGiveValuesByTheAngleAndLinearRules) {
+    const struct {
+        const char* name;
+        int32_t mode;
+        float start;
+        std::vector<Input> input;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"circular: jumps to the clicked angle, turns clockwise to the end at -45 degrees",
+         kCircularMode,
+         0.5f,
+         {down(4, 24), move(24, 4), move(44, 24), move(44, 44), up()},
+         {"begin 0", "0.1667", "idle", "0.5000", "idle", "0.8333", "idle", "1", "idle", "end 0"}},
+        {"circular: the gap gives the nearer end; a jump over it is pinned until the mouse is back",
+         kCircularMode,
+         0.5f,
+         {down(14, 44), move(34, 44), move(44, 24), move(24, 4), move(34, 44), move(14, 44),
+          move(4, 24), move(24, 4), up()},
+         {"begin 0", "0", "idle", "idle", "idle", "0.5000", "idle", "1", "idle", "idle", "idle",
+          "0.5000", "idle", "end 0"}},
+        {"circular: at the centre the value stays",
+         kCircularMode,
+         0.3f,
+         {down(24, 24), move(24, 24), up()},
+         {"begin 0", "idle", "end 0"}},
+        {"linear: right and up add, clamped at the ends",
+         kLinearMode,
+         0.5f,
+         {down(24, 24), move(44, 24), move(44, 4), move(400, 24), move(-400, 24), up()},
+         {"begin 0", "0.6000", "idle", "0.7000", "idle", "1", "idle", "0", "idle", "end 0"}},
+        {"linear: Shift divides by 300, and a change of Shift goes on from the current value",
+         kLinearMode,
+         0.5f,
+         {down(24, 24, kShift), move(54, 24, kShift), move(74, 24), move(104, 24, kShift), up()},
+         {"begin 0", "0.6000", "idle", "0.7000", "idle", "0.8000", "idle", "end 0"}},
+        {"Alt at the press makes a circular drag linear",
+         kCircularMode,
+         0.5f,
+         {down(4, 24, kAlt), move(24, 24), up()},
+         {"begin 0", "0.6000", "idle", "end 0"}},
+        {"Alt at the press makes a linear drag circular",
+         kLinearMode,
+         0.5f,
+         {down(4, 24, kAlt), up()},
+         {"begin 0", "0.1667", "idle", "end 0"}},
+        {"Ctrl+click sets the default; moves and the release do nothing more",
+         kCircularMode,
+         0.2f,
+         {down(10, 10, kControl), move(40, 40, kControl), up()},
+         {"begin 0", "0.5000", "end 0"}},
+        {"Ctrl+click at the default brackets no change",
+         kCircularMode,
+         0.5f,
+         {down(10, 10, kControl), up()},
+         {"begin 0", "end 0"}},
+        {"Ctrl with Shift is a drag",
+         kLinearMode,
+         0.2f,
+         {down(10, 10, kControl | kShift), move(40, 10, kControl | kShift), up()},
+         {"begin 0", "0.3000", "idle", "end 0"}},
+        {"wheel: a notch each, Shift a tenth, clamped; over nothing, nothing",
+         kCircularMode,
+         0.95f,
+         {wheel(24, 24, 1), wheel(24, 24, -1, kShift), wheel(24, 24, -2), wheel(49, 49, 1)},
+         {"begin 0", "1", "end 0", "begin 0", "0.9900", "end 0", "begin 0", "0.7900", "end 0"}},
+        {"right and middle buttons do nothing, also during a left drag",
+         kLinearMode,
+         0.5f,
+         {{'d', 24, 24, kRButton, 0},
+          {'m', 44, 24, kRButton, 0},
+          {'u', 44, 24, kRButton, 0},
+          {'d', 24, 24, kMButton, 0},
+          {'u', 24, 24, kMButton, 0},
+          down(24, 24),
+          {'d', 24, 24, kRButton, 0},
+          {'u', 24, 24, kRButton, 0},
+          move(44, 24),
+          up()},
+         {"begin 0", "0.6000", "idle", "end 0"}},
+        {"a drag taken away ends its edit",
+         kLinearMode,
+         0.5f,
+         {down(24, 24), move(44, 24), {'c', 0, 0, 0, 0}, move(64, 24), up()},
+         {"begin 0", "0.6000", "idle", "end 0"}},
+        {"a lamp toggles, shows its new state, then reports",
+         kCircularMode,
+         0.5f,
+         {down(66, 16), up(), down(66, 16, kControl), up()},
+         {"idle", "begin 7", "1", "end 7", "idle", "begin 7", "0", "end 7"}},
+    };
+    for (const auto& c : cases) {
+        CAnimKnob::setKnobMode(c.mode);
+        start(c.start);
+        for (const Input& in : c.input)
+            play(frame, in);
+        EXPECT_EQ(owner.log, c.log) << c.name;
+    }
+}
+
+TEST_F(GestureFixture, AFrameClosedInTheMiddleOfADragEndsTheEdit) {
+    start(0.5f);
+    frame->onMouseDown(CPoint(24, 4), kLButton);
+    frame->forget();
+    frame = nullptr;
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"begin 0", "idle", "end 0"}));
+}
+
+TEST_F(GestureFixture, TabMovesTheFocusThroughTheKnobsAndArrowsStepTheFocusedOne) {
+    start(0.5f);
+    const auto key = [&](uint8_t virt, uint8_t modifier = 0) {
+        return frame->onKeyDown(VstKeyCode{0, virt, modifier});
+    };
+    EXPECT_FALSE(key(kVirtualKeyUp)) << "no focus yet";
+    EXPECT_TRUE(key(kVirtualKeyTab));
+    EXPECT_EQ(frame->getFocusView(), knob);
+    EXPECT_TRUE(key(kVirtualKeyTab)); // the lamp is skipped
+    EXPECT_EQ(frame->getFocusView(), second);
+    EXPECT_TRUE(key(kVirtualKeyTab)); // round again
+    EXPECT_EQ(frame->getFocusView(), knob);
+    EXPECT_TRUE(key(kVirtualKeyTab, kModifierShift));
+    EXPECT_EQ(frame->getFocusView(), second);
+    EXPECT_FALSE(key(kVirtualKeyTab, kModifierCommand));
+    EXPECT_TRUE(key(kVirtualKeyTab, kModifierShift));
+    owner.log.clear();
+
+    EXPECT_TRUE(key(kVirtualKeyUp));
+    EXPECT_TRUE(key(kVirtualKeyLeft, kModifierShift));
+    EXPECT_TRUE(key(kVirtualKeyRight));
+    EXPECT_TRUE(key(kVirtualKeyDown));
+    EXPECT_FALSE(key(kVirtualKeyUp, kModifierAlternate));
+    EXPECT_FALSE(key(kVirtualKeySpace));
+    EXPECT_TRUE(frame->onKeyUp(VstKeyCode{0, kVirtualKeyUp, 0}));
+    EXPECT_FALSE(frame->onKeyUp(VstKeyCode{'a', 0, 0}));
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"begin 0", "0.6000", "end 0", "begin 0",
+                                                   "0.5900", "end 0", "begin 0", "0.6900", "end 0",
+                                                   "begin 0", "0.5900", "end 0"}));
+
+    // A lamp click takes the focus, and arrows do nothing until a knob has it.
+    frame->onMouseDown(CPoint(66, 16), kLButton);
+    frame->onMouseUp(CPoint(66, 16), kLButton);
+    EXPECT_EQ(frame->getFocusView(), lamp);
+    EXPECT_FALSE(key(kVirtualKeyUp));
+    frame->onWheel(CPoint(70, 70), 1.0f, 0); // an edit of the second knob focuses it
+    EXPECT_EQ(frame->getFocusView(), second);
+    EXPECT_TRUE(key(kVirtualKeyUp));
 }
 
 } // namespace

@@ -7,5 +7,5 @@ if(NOT WIN32 AND DARURIV_TOOLS AND EXISTS ${CMAKE_SOURCE_DIR}/tools/render/CMake
   target_link_libraries(render_test PRIVATE GTest::gtest PkgConfig::SNDFILE)
   add_dependencies(render_test daruriv-render Daruriv)
   add_test(NAME render_test
-    COMMAND render_test $<TARGET_FILE:daruriv-render> $<TARGET_FILE:Daruriv>)
+    COMMAND render_test $<TARGET_FILE:daruriv-render> $<TARGET_FILE:Daruriv> ${PROJECT_VERSION})
 endif()

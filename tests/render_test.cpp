@@ -5,22 +5,27 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/reference_dsp.h"
+#include "tests/sound_file.h"
 
 namespace {
 
-std::string gRenderer, gModule;
+std::string gRenderer, gModule, gVersion;
 
 struct Result {
     int status = -1;
@@ -32,37 +37,6 @@ std::string slurp(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-struct Sound {
-    int channels = 0, rate = 0, format = 0;
-    std::vector<float> samples; // interleaved
-    size_t frames() const { return samples.size() / size_t(channels); }
-};
-
-void writeSound(const std::string& path, const Sound& sound) {
-    SF_INFO info{};
-    info.channels = sound.channels;
-    info.samplerate = sound.rate;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    sf_writef_float(file, sound.samples.data(), sf_count_t(sound.frames()));
-    sf_close(file);
-}
-
-Sound readSound(const std::string& path) {
-    SF_INFO info{};
-    Sound sound;
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) return sound;
-    sound.channels = info.channels;
-    sound.rate = info.samplerate;
-    sound.format = info.format;
-    sound.samples.resize(size_t(info.frames) * size_t(info.channels));
-    sf_readf_float(file, sound.samples.data(), info.frames);
-    sf_close(file);
-    return sound;
 }
 
 // A signal that differs between channels and covers the full range.
@@ -86,10 +60,16 @@ protected:
 
     std::string path(const std::string& name) const { return dir + "/" + name; }
 
-    Result run(const std::vector<std::string>& args) const {
-        std::string outPath = path(".stdout"), errPath = path(".stderr");
+    // Standard output and error go to files outside the test's folder.
+    Result run(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0) const {
+        std::string outPath = dir + ".stdout", errPath = dir + ".stderr";
         pid_t child = fork();
         if (child == 0) {
+            if (fileSizeLimit) {
+                rlimit limit{fileSizeLimit, fileSizeLimit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+                signal(SIGXFSZ, SIG_IGN); // the write fails instead
+            }
             dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
             dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
             std::vector<char*> argv{const_cast<char*>(gRenderer.c_str())};
@@ -188,12 +168,14 @@ TEST_F(RenderTest, OutputEqualsTheModelSampleForSample) {
          {"--program", "Undulate"}, undulate, "rate mode 44.1"},
         {"Sample Rate set directly wins over auto", 2, 44100, 30011,
          {"--program", "Waves", "--set", "Sample Rate=9"}, waves88, nullptr},
+        {"Sample Rate by the name of its lamp", 2, 44100, 30011,
+         {"--program", "Waves", "--set", "Sample Rate=88.2"}, waves88, nullptr},
     };
     // clang-format on
     for (const RenderCase& c : cases) {
         SCOPED_TRACE(c.what);
         Sound input = testSignal(c.channels, c.rate, c.frames);
-        writeSound(path("in.wav"), input);
+        ASSERT_TRUE(writeSound(path("in.wav"), input));
         std::vector<std::string> args = c.options;
         args.push_back(path("in.wav"));
         args.push_back(path("out.wav"));
@@ -224,7 +206,8 @@ TEST_F(RenderTest, ListShowsTheSettingsAsAHostDoes) {
     Result r = run({"--list", "--program", "SlowHand", "--set", "Mix=0.25", "--rate-mode", "48"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* text : {"Wurli Classic", "*  3  SlowHand", "9  Rotary", "Tremolo Depth",
-                             "1.000000 amount", "0.140000 amount", "0.250000 percent", "8 Hz"})
+                             "1.000000 amount", "0.140000 amount", "0.250000 percent  0 to 1",
+                             "8 Hz       7 to 10, or 44.1, 48, 88.2, 96"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text << " missing in\n" << r.out;
 }
 
@@ -263,63 +246,165 @@ TEST_F(RenderTest, DemoIsAFixedStereoSoundThatRendersThroughAProgram) {
 
 struct ErrorCase {
     const char* what;
-    std::vector<std::string> args; // IN, OUT, TEXT and DIR are replaced
-    const char* message;           // part of the one line on stderr
+    std::vector<std::string> args; // IN, OUT, TEXT, DIR and FOLDER are replaced
+    std::string message;           // part of the one line on stderr
+    rlim_t fileSizeLimit = 0;      // bytes a process may write to one file; 0: no limit
 };
 
-TEST_F(RenderTest, BadInputFailsWithOneLineAndLeavesNoOutput) {
+// Everything in the folder, symbolic links as their targets' names.
+std::map<std::string, std::string> folderContents(const std::string& dir) {
+    std::map<std::string, std::string> contents;
+    DIR* folder = opendir(dir.c_str());
+    while (dirent* entry = readdir(folder)) {
+        std::string name = entry->d_name, path = dir + "/" + name;
+        if (name == "." || name == "..") continue;
+        char target[4096];
+        ssize_t length = readlink(path.c_str(), target, sizeof target);
+        contents[name] =
+            length >= 0 ? "link to " + std::string(target, size_t(length)) : slurp(path);
+    }
+    closedir(folder);
+    return contents;
+}
+
+TEST_F(RenderTest, BadInputFailsWithOneLineAndTouchesNoFile) {
+    // clang-format off
     const ErrorCase cases[] = {
-        {"missing input", {"DIR/none.wav", "OUT"}, "none.wav"},
+        {"missing input", {"DIR/none.wav", "OUT"}, "none.wav': No such file or directory"},
         {"input that is not sound", {"TEXT", "OUT"}, "not a sound file"},
         {"input with three channels", {"DIR/three.wav", "OUT"}, "3 channels"},
         {"unknown program name", {"--program", "Nope", "IN", "OUT"}, "unknown program 'Nope'"},
         {"program index out of range", {"--program", "10", "IN", "OUT"}, "unknown program 10"},
         {"unknown parameter", {"--set", "Depth=1", "IN", "OUT"}, "unknown parameter 'Depth'"},
-        {"value that is not a number",
-         {"--set", "Mix=loud", "IN", "OUT"},
-         "'loud' is not a number"},
+        {"value that is not a number", {"--set", "Mix=loud", "IN", "OUT"}, "'loud' is not a number"},
+        {"knob above its range", {"--set", "Mix=1.5", "IN", "OUT"}, "'1.5' is outside its range (0 to 1)"},
+        {"knob below its range", {"--set", "Tremolo Depth=-0.1", "IN", "OUT"}, "(0 to 1)"},
+        {"rate mode above its range", {"--set", "Sample Rate=11", "IN", "OUT"}, "(7 to 10, or 44.1"},
+        {"rate mode between two modes", {"--set", "Sample Rate=7.5", "IN", "OUT"}, "(7 to 10"},
         {"output folder missing", {"IN", "DIR/sub/none/out.wav"}, "cannot write"},
         {"plot folder missing", {"--plot", "DIR/sub/none/p.svg", "IN", "OUT"}, "cannot write"},
+        {"output is the input", {"IN", "IN"}, "it is the input file"},
+        {"output is the input spelled otherwise", {"IN", "DIR/../FOLDER/./in.wav"}, "it is the input file"},
+        {"output is a hard link to the input", {"IN", "DIR/hard.wav"}, "it is the input file"},
+        {"output is a symbolic link to the input", {"IN", "DIR/link.wav"}, "it is the input file"},
+        {"plot onto the output", {"--plot", "DIR/o.svg", "IN", "DIR/o.svg"}, "it is OUTPUT too"},
+        {"output is a device", {"IN", "/dev/null"}, "'/dev/null': it is not a regular file"},
+        {"- for the input", {"-", "OUT"}, "standard input and output are not supported"},
+        {"- for the output", {"IN", "-"}, "standard input and output are not supported"},
+        {"--seconds with an input", {"--seconds", "3", "IN", "OUT"}, "--seconds would be ignored"},
+        {"--program with --demo", {"--demo", "OUT", "--program", "Warble"}, "--program would be ignored"},
+        {"--set with --demo", {"--set", "Mix=0.5", "--demo", "OUT"}, "--set would be ignored"},
+        {"--demo with an input", {"--demo", "OUT", "IN"}, "--demo writes the demo sound on its own"},
+        {"--format without an output", {"--format", "wav", "--list"}, "--format would be ignored"},
+        {"--plot to a name that is not .svg", {"--plot", "DIR/gain.png"}, "does not end in .svg"},
         {"module that is no module", {"--plugin", "TEXT", "IN", "OUT"}, "cannot load module"},
         {"unknown output format", {"--format", "xyz", "IN", "OUT"}, "unknown --format 'xyz'"},
         {"sample format the container lacks", {"--subtype", "vorbis", "IN", "OUT"}, "--subtype"},
         {"unknown option", {"--louder", "IN", "OUT"}, "unknown option '--louder'"},
         {"missing output", {"IN"}, "missing OUTPUT"},
+        // A disk that fills up: libsndfile's "System error : File too large."
+        {"write that fails half-way", {"IN", "OUT"}, "out.wav': File too large", 16384},
     };
-    writeSound(path("in.wav"), testSignal(2, 44100, 1000));
-    writeSound(path("three.wav"), testSignal(3, 44100, 1000));
+    // clang-format on
+    ASSERT_TRUE(writeSound(path("in.wav"), testSignal(2, 44100, 10000)));
+    ASSERT_TRUE(writeSound(path("three.wav"), testSignal(3, 44100, 1000)));
     std::ofstream(path("notes.txt")) << "not audio\n";
-    const std::vector<std::string> fixtures{"in.wav", "three.wav", "notes.txt"};
-    auto expand = [&](std::string arg) {
+    ASSERT_EQ(link(path("in.wav").c_str(), path("hard.wav").c_str()), 0);
+    ASSERT_EQ(symlink("in.wav", path("link.wav").c_str()), 0);
+    const std::map<std::string, std::string> before = folderContents(dir);
+    std::string folderName = dir.substr(dir.find_last_of('/') + 1);
+    auto expand = [&](const std::string& arg) {
         if (arg == "IN") return path("in.wav");
         if (arg == "OUT") return path("out.wav");
         if (arg == "TEXT") return path("notes.txt");
-        if (arg.rfind("DIR", 0) == 0) return dir + arg.substr(3);
-        return arg;
+        std::string text = arg.rfind("DIR", 0) == 0 ? dir + arg.substr(3) : arg;
+        if (size_t at = text.find("FOLDER"); at != std::string::npos)
+            text.replace(at, 6, folderName);
+        return text;
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> args;
         for (const std::string& a : c.args)
             args.push_back(expand(a));
-        Result r = run(args);
+        Result r = run(args, c.fileSizeLimit);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "not one line: " << r.err;
+        EXPECT_EQ(r.err.find(" : "), std::string::npos) << "libsndfile's wording: " << r.err;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(strayFiles(fixtures), std::vector<std::string>{});
+        EXPECT_TRUE(folderContents(dir) == before) << "a file was touched";
     }
+}
+
+TEST_F(RenderTest, OutputThroughASymbolicLinkReachesItsTarget) {
+    ASSERT_TRUE(writeSound(path("in.wav"), testSignal(2, 44100, 3000)));
+    ASSERT_EQ(mkdir(path("takes").c_str(), 0755), 0);
+    std::ofstream(path("takes/old.wav")) << "last week's take\n";
+    ASSERT_EQ(symlink("takes/old.wav", path("existing.wav").c_str()), 0);
+    ASSERT_EQ(symlink(path("takes/new.wav").c_str(), path("dangling.wav").c_str()), 0);
+    for (const char* link : {"existing.wav", "dangling.wav"}) {
+        SCOPED_TRACE(link);
+        Result r = run({"--program", "Warble", path("in.wav"), path(link)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        char target[4096] = {};
+        EXPECT_GT(readlink(path(link).c_str(), target, sizeof target - 1), 0) << "no longer a link";
+        EXPECT_EQ(readSound(path(link)).frames(), 3000u);
+    }
+    EXPECT_EQ(readSound(path("takes/old.wav")).frames(), 3000u);
+    EXPECT_EQ(readSound(path("takes/new.wav")).frames(), 3000u);
+    EXPECT_TRUE(strayFiles({"in.wav", "takes", "existing.wav", "dangling.wav"}).empty());
+}
+
+// The header promises more than the file holds: a warning with both lengths,
+// and the frames that are there are rendered.
+TEST_F(RenderTest, CutShortInputWarnsWithBothLengths) {
+    const struct {
+        int format;
+        const char* name;
+    } cases[] = {{SF_FORMAT_WAV | SF_FORMAT_PCM_16, "cut.wav"},
+                 {SF_FORMAT_AIFF | SF_FORMAT_PCM_24, "cut.aiff"},
+                 {SF_FORMAT_WAV | SF_FORMAT_FLOAT, "cut-float.wav"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sound sound = testSignal(2, 44100, 20000);
+        sound.format = c.format;
+        ASSERT_TRUE(writeSound(path(c.name), sound));
+        ASSERT_EQ(truncate(path(c.name).c_str(), 40000), 0);
+        size_t held = readSound(path(c.name)).frames();
+        ASSERT_LT(held, 20000u);
+        Result r = run({path(c.name), path("out.wav")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("warning: '" + path(c.name) +
+                             "' is cut short: its header promises "
+                             "20000 frames, the file holds " +
+                             std::to_string(held)),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(readSound(path("out.wav")).frames(), held);
+    }
+}
+
+TEST_F(RenderTest, VersionAndHelp) {
+    Result version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "daruriv-render " + gVersion + "\n");
+    Result help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* text : {"Usage:", "0 to 1", "7 to 10 or 44.1, 48, 88.2, 96", "--version"})
+        EXPECT_NE(help.out.find(text), std::string::npos) << text;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: render_test DARURIV-RENDER DARURIV.SO\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: render_test DARURIV-RENDER DARURIV.SO VERSION\n");
         return 2;
     }
     gRenderer = argv[1];
     gModule = argv[2];
+    gVersion = argv[3];
     return RUN_ALL_TESTS();
 }

@@ -55,9 +55,11 @@ int gEditors = 0;
 } // namespace
 
 void platformEditorCreated() {
+    const std::lock_guard<std::mutex> hold(frameClassLock());
     ++gEditors;
 }
 
 void platformEditorDestroyed() {
+    const std::lock_guard<std::mutex> hold(frameClassLock());
     if (--gEditors == 0) unregisterFrameWindowClass();
 }

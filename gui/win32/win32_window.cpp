@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 #include "gui/cframe.h"
 #include "gui/platform.h"
@@ -14,6 +15,13 @@ namespace {
 
 char gClassName[64] = "";
 bool gRegistered = false;
+// A window left to the default procedure because its thread did not answer;
+// while it lives the class cannot be dropped.
+HWND gStray = nullptr;
+
+// Asks the window's own thread to destroy it: DestroyWindow fails on others.
+constexpr UINT kDestroyOnOwnThread = WM_USER + 0x100;
+constexpr UINT kOwnThreadWaitMs = 2000;
 
 class Win32Window : public PlatformWindow {
 public:
@@ -39,12 +47,14 @@ private:
     bool erase(UINT, WPARAM, LPARAM, LRESULT& result);
     bool buttonDown(UINT message, WPARAM w, LPARAM l, LRESULT& result);
     bool buttonUp(UINT message, WPARAM w, LPARAM l, LRESULT& result);
+    bool captureChanged(UINT, WPARAM, LPARAM l, LRESULT& result);
     bool move(UINT, WPARAM w, LPARAM l, LRESULT& result);
     bool wheel(UINT, WPARAM w, LPARAM l, LRESULT& result);
     bool key(UINT message, WPARAM w, LPARAM, LRESULT& result);
 
     CFrame& frame;
     HWND hwnd = nullptr;
+    int wheelDelta = 0;
 };
 
 int32_t modifiersOf(WPARAM w) {
@@ -61,23 +71,6 @@ int32_t buttonsOf(WPARAM w) {
     if (w & MK_MBUTTON) b |= kMButton;
     if (w & MK_RBUTTON) b |= kRButton;
     return b;
-}
-
-// The button a press or release message is about.
-int32_t buttonOf(UINT message) {
-    switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-        return kLButton;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-        return kMButton;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-        return kRButton;
-    default:
-        return 0;
-    }
 }
 
 struct KeyMap {
@@ -115,10 +108,25 @@ bool Win32Window::create(HWND parent) {
 }
 
 Win32Window::~Win32Window() {
-    if (!hwnd) return;
+    if (!hwnd) return; // went with its parent
     // No message may reach the frame once it is going.
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd);
+    if (GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId()) {
+        DestroyWindow(hwnd);
+        return;
+    }
+    // Closed from another thread (the host's effClose there): the window's
+    // thread destroys it. If that thread does not answer, the window is left
+    // to the system's default procedure, so nothing of a module that may be
+    // unloaded next is ever called for it.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(hwnd, kDestroyOnOwnThread, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                        kOwnThreadWaitMs, &ignored);
+    if (!IsWindow(hwnd)) return;
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, LONG_PTR(&DefWindowProcA));
+    ShowWindowAsync(hwnd, SW_HIDE);
+    const std::lock_guard<std::mutex> hold(frameClassLock());
+    gStray = hwnd;
 }
 
 void Win32Window::blit(HDC dc, const CRect& area) {
@@ -138,7 +146,7 @@ void Win32Window::blit(HDC dc, const CRect& area) {
 }
 
 void Win32Window::present(const CRect& area) {
-    if (area.isEmpty()) return;
+    if (!hwnd || area.isEmpty()) return;
     HDC dc = GetDC(hwnd);
     if (!dc) return;
     blit(dc, area);
@@ -168,17 +176,28 @@ void Win32Window::dispatchPendingPaint() {
     if (PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&message);
 }
 
-bool Win32Window::buttonDown(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
+// Only the left button acts; a double-click's second press is a press too.
+// The capture keeps the moves coming while the mouse is outside the window.
+bool Win32Window::buttonDown(UINT, WPARAM w, LPARAM l, LRESULT& result) {
     SetCapture(hwnd);
     SetFocus(hwnd);
-    frame.onMouseDown(CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l)), buttonOf(message) | modifiersOf(w));
+    frame.onMouseDown(CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l)), kLButton | modifiersOf(w));
     result = 0;
     return true;
 }
 
-bool Win32Window::buttonUp(UINT message, WPARAM w, LPARAM l, LRESULT& result) {
+bool Win32Window::buttonUp(UINT, WPARAM w, LPARAM l, LRESULT& result) {
+    // The gesture ends before the capture goes, so the capture change finds
+    // nothing left to cancel.
+    frame.onMouseUp(CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l)), kLButton | modifiersOf(w));
     ReleaseCapture();
-    frame.onMouseUp(CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l)), buttonOf(message) | modifiersOf(w));
+    result = 0;
+    return true;
+}
+
+// The system took the mouse away in the middle of a gesture.
+bool Win32Window::captureChanged(UINT, WPARAM, LPARAM l, LRESULT& result) {
+    if (reinterpret_cast<HWND>(l) != hwnd) frame.onMouseCancel();
     result = 0;
     return true;
 }
@@ -189,11 +208,18 @@ bool Win32Window::move(UINT, WPARAM w, LPARAM l, LRESULT& result) {
     return true;
 }
 
+// The position is in screen coordinates, the delta in 120ths of a notch.
+// Each whole notch is one step; what is left of a finer wheel's delta adds to
+// the next message's.
 bool Win32Window::wheel(UINT, WPARAM w, LPARAM l, LRESULT& result) {
-    POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; // screen coordinates
+    POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
     ScreenToClient(hwnd, &p);
-    const float notches = float(GET_WHEEL_DELTA_WPARAM(w)) / float(WHEEL_DELTA);
-    frame.onWheel(CPoint(p.x, p.y), notches, modifiersOf(GET_KEYSTATE_WPARAM(w)));
+    const int32_t modifiers = modifiersOf(GET_KEYSTATE_WPARAM(w));
+    wheelDelta += GET_WHEEL_DELTA_WPARAM(w);
+    for (; wheelDelta >= WHEEL_DELTA; wheelDelta -= WHEEL_DELTA)
+        frame.onWheel(CPoint(p.x, p.y), 1.0f, modifiers);
+    for (; wheelDelta <= -WHEEL_DELTA; wheelDelta += WHEEL_DELTA)
+        frame.onWheel(CPoint(p.x, p.y), -1.0f, modifiers);
     result = 0;
     return true;
 }
@@ -210,11 +236,9 @@ const Win32Window::Route Win32Window::kRoutes[] = {
     {WM_MOUSEMOVE, &Win32Window::move},
     {WM_MOUSEWHEEL, &Win32Window::wheel},
     {WM_LBUTTONDOWN, &Win32Window::buttonDown},
-    {WM_MBUTTONDOWN, &Win32Window::buttonDown},
-    {WM_RBUTTONDOWN, &Win32Window::buttonDown},
+    {WM_LBUTTONDBLCLK, &Win32Window::buttonDown},
     {WM_LBUTTONUP, &Win32Window::buttonUp},
-    {WM_MBUTTONUP, &Win32Window::buttonUp},
-    {WM_RBUTTONUP, &Win32Window::buttonUp},
+    {WM_CAPTURECHANGED, &Win32Window::captureChanged},
     {WM_KEYDOWN, &Win32Window::key},
     {WM_KEYUP, &Win32Window::key},
 };
@@ -225,7 +249,12 @@ LRESULT CALLBACK Win32Window::procedure(HWND hwnd, UINT message, WPARAM w, LPARA
         self->hwnd = hwnd; // messages come before CreateWindowEx returns
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, LONG_PTR(self));
     }
+    if (message == kDestroyOnOwnThread) {
+        DestroyWindow(hwnd);
+        return 0;
+    }
     if (Win32Window* self = windowOf(hwnd)) {
+        if (message == WM_NCDESTROY) self->hwnd = nullptr; // the parent took it along
         for (const Route& r : kRoutes) {
             LRESULT result = 0;
             if (r.message == message && (self->*r.handle)(message, w, l, result)) return result;
@@ -236,25 +265,44 @@ LRESULT CALLBACK Win32Window::procedure(HWND hwnd, UINT message, WPARAM w, LPARA
 
 } // namespace
 
+std::mutex& frameClassLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 const char* frameWindowClass(WNDPROC procedure) {
+    const std::lock_guard<std::mutex> hold(frameClassLock());
     if (gRegistered) return gClassName;
     HINSTANCE instance = toolkitInstance();
     // One class per loaded copy of the module, so two copies never share a
     // procedure that one of them may unload.
     std::snprintf(gClassName, sizeof gClassName, "DarurivFrame%p", static_cast<void*>(instance));
     WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = procedure;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
     wc.lpszClassName = gClassName;
     gRegistered = RegisterClassA(&wc) != 0;
+    if (!gRegistered && GetLastError() == ERROR_CLASS_ALREADY_EXISTS) {
+        if (gStray && IsWindow(gStray)) {
+            // Still held by a stray window: the class serves again.
+            SetClassLongPtrA(gStray, GCLP_WNDPROC, LONG_PTR(procedure));
+            gRegistered = true;
+        } else {
+            // Left by an earlier copy of the module at this address.
+            UnregisterClassA(gClassName, instance);
+            gRegistered = RegisterClassA(&wc) != 0;
+        }
+    }
     return gRegistered ? gClassName : nullptr;
 }
 
 void unregisterFrameWindowClass() {
     if (!gRegistered) return;
-    UnregisterClassA(gClassName, toolkitInstance());
+    // A stray window keeps the class: it then points at nothing of ours, as
+    // the module may be unloaded next.
+    if (!UnregisterClassA(gClassName, toolkitInstance()) && gStray && IsWindow(gStray))
+        SetClassLongPtrA(gStray, GCLP_WNDPROC, LONG_PTR(&DefWindowProcA));
     gRegistered = false;
 }
 

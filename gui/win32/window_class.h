@@ -4,7 +4,13 @@
 
 #include <windows.h>
 
+#include <mutex>
+
 HINSTANCE toolkitInstance();
+// Held while the class is registered or dropped and while editors are
+// counted, as hosts make and close editors on several threads.
+std::mutex& frameClassLock();
 // The class name, registering it first if needed; null if that failed.
 const char* frameWindowClass(WNDPROC procedure);
+// With frameClassLock held.
 void unregisterFrameWindowClass();

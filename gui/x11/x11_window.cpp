@@ -1,63 +1,48 @@
-// The frame's child window on X11: its own Display connection, so the host's
-// event loop is left alone; events are read when the frame idles.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
+// The frame's child window on X11, spoken through XCB on a connection of its
+// own: the host's event loop and its Xlib error handler are left alone. A
+// request whose failure matters is checked on its own; errors of the others
+// come back as events and are dropped. Events are read when the frame idles.
+#include <xcb/xcb.h>
+#define XK_MISCELLANY
+#define XK_LATIN1
+#define XK_XKB_KEYS
+#include <X11/keysymdef.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "gui/cframe.h"
 #include "gui/platform.h"
 
 namespace {
 
-// Xlib's default error handler ends the process. While our requests run, a
-// handler of our own records errors instead (the parent may already be gone),
-// and the host's handler is put back afterwards.
-bool gErrorSeen = false;
-int recordError(Display*, XErrorEvent*) {
-    gErrorSeen = true;
-    return 0;
-}
+// One event as XCB hands it over, freed with free().
+struct FreeEvent {
+    void operator()(xcb_generic_event_t* e) const { std::free(e); }
+};
+using Event = std::unique_ptr<xcb_generic_event_t, FreeEvent>;
 
-template <class Requests> bool withErrorsTrapped(Display* display, Requests requests) {
-    XSync(display, False);
-    gErrorSeen = false;
-    XErrorHandler previous = XSetErrorHandler(recordError);
-    requests();
-    XSync(display, False); // every error of these requests has arrived
-    XSetErrorHandler(previous);
-    return !gErrorSeen;
-}
-
-int32_t buttonsOf(unsigned state) {
+// The modifier and button bits of an event's state.
+int32_t buttonsOf(uint16_t state) {
     int32_t b = 0;
-    if (state & Button1Mask) b |= kLButton;
-    if (state & Button2Mask) b |= kMButton;
-    if (state & Button3Mask) b |= kRButton;
-    if (state & ShiftMask) b |= kShift;
-    if (state & ControlMask) b |= kControl;
-    if (state & Mod1Mask) b |= kAlt;
+    if (state & XCB_BUTTON_MASK_1) b |= kLButton;
+    if (state & XCB_BUTTON_MASK_2) b |= kMButton;
+    if (state & XCB_BUTTON_MASK_3) b |= kRButton;
+    if (state & XCB_MOD_MASK_SHIFT) b |= kShift;
+    if (state & XCB_MOD_MASK_CONTROL) b |= kControl;
+    if (state & XCB_MOD_MASK_1) b |= kAlt;
     return b;
 }
 
-int32_t buttonOf(unsigned button) {
-    switch (button) {
-    case Button1:
-        return kLButton;
-    case Button2:
-        return kMButton;
-    case Button3:
-        return kRButton;
-    default:
-        return 0;
-    }
+int32_t modifiersOf(uint16_t state) {
+    return buttonsOf(state) & (kShift | kControl | kAlt);
 }
 
 struct KeyMap {
-    KeySym sym;
+    uint32_t sym;
     uint8_t virt;
 };
 const KeyMap kKeys[] = {
@@ -68,211 +53,309 @@ const KeyMap kKeys[] = {
     {XK_Right, kVirtualKeyRight},      {XK_Down, kVirtualKeyDown},
 };
 
-VstKeyCode keyCodeOf(XKeyEvent& event) {
-    char text[8] = {};
-    KeySym sym = NoSymbol;
-    const int n = XLookupString(&event, text, sizeof text, &sym, nullptr);
-    VstKeyCode key{0, 0, 0};
-    for (const KeyMap& k : kKeys)
-        if (k.sym == sym) key.virt = k.virt;
-    if (!key.virt && n == 1) key.character = static_cast<unsigned char>(text[0]);
-    if (event.state & ShiftMask) key.modifier |= kModifierShift;
-    if (event.state & ControlMask) key.modifier |= kModifierControl;
-    if (event.state & Mod1Mask) key.modifier |= kModifierAlternate;
-    return key;
-}
+// The keyboard's symbols by key code, as the server had them at creation.
+class KeySymbols {
+public:
+    void load(xcb_connection_t* c, const xcb_setup_t* setup) {
+        first = setup->min_keycode;
+        const uint8_t count = uint8_t(setup->max_keycode - setup->min_keycode + 1);
+        xcb_get_keyboard_mapping_reply_t* reply =
+            xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, first, count), nullptr);
+        if (!reply) return;
+        perCode = reply->keysyms_per_keycode;
+        const xcb_keysym_t* list = xcb_get_keyboard_mapping_keysyms(reply);
+        syms.assign(list, list + xcb_get_keyboard_mapping_keysyms_length(reply));
+        std::free(reply);
+    }
+    // The symbol of the key, shifted if Shift is held and the key has one.
+    uint32_t of(uint8_t code, bool shifted) const {
+        const size_t at = size_t(code - first) * perCode;
+        if (code < first || perCode == 0 || at + perCode > syms.size()) return 0;
+        const uint32_t shiftedSym = perCode > 1 ? syms[at + 1] : 0;
+        return shifted && shiftedSym ? shiftedSym : syms[at];
+    }
+
+private:
+    uint8_t first = 0;
+    uint8_t perCode = 0;
+    std::vector<xcb_keysym_t> syms;
+};
 
 class X11Window : public PlatformWindow {
 public:
-    X11Window(CFrame& frame, Display* display) : frame(frame), display(display) {}
+    X11Window(CFrame& frame, xcb_connection_t* connection, int screenNumber)
+        : frame(frame), connection(connection), screenNumber(screenNumber) {}
     ~X11Window() override;
 
-    bool create(Window parent);
+    bool create(xcb_window_t parent);
     void present(const CRect& area) override;
     void pollEvents() override;
     void dispatchPendingPaint() override;
 
 private:
-    bool pickVisual();
-    void makeImage();
-    void handle(XEvent& event);
+    bool pickVisual(const xcb_screen_t& screen);
+    bool checked(xcb_void_cookie_t cookie);
+    Event nextEvent();
+    void handle(const xcb_generic_event_t& event);
+    uint32_t pixelOf(uint32_t rgb) const;
 
     struct Route {
-        int type;
-        void (X11Window::*handle)(XEvent& event);
+        uint8_t type;
+        void (X11Window::*handle)(const xcb_generic_event_t& event);
     };
     static const Route kRoutes[];
-    void onExpose(XEvent& event);
-    void onButtonPress(XEvent& event);
-    void onButtonRelease(XEvent& event);
-    void onMotion(XEvent& event);
-    void onKeyPress(XEvent& event);
-    void onKeyRelease(XEvent& event);
-    void onDestroy(XEvent& event);
+    void onExpose(const xcb_generic_event_t& event);
+    void onButtonPress(const xcb_generic_event_t& event);
+    void onButtonRelease(const xcb_generic_event_t& event);
+    void onMotion(const xcb_generic_event_t& event);
+    void onKeyPress(const xcb_generic_event_t& event);
+    void onKeyRelease(const xcb_generic_event_t& event);
+    void onDestroy(const xcb_generic_event_t& event);
+    VstKeyCode keyCodeOf(const xcb_key_press_event_t& e) const;
 
     CFrame& frame;
-    Display* display;
-    Window window = 0;
-    GC gc = nullptr;
-    XVisualInfo visual{};
-    Colormap colormap = 0;
-    XImage* image = nullptr;
-    bool direct = false; // the image points straight at the frame's surface
+    xcb_connection_t* connection;
+    int screenNumber;
+    xcb_window_t window = 0;
+    xcb_gcontext_t gc = 0;
+    xcb_colormap_t colormap = 0;
+    xcb_visualid_t visual = 0;
+    uint8_t depth = 0;
+    uint32_t masks[3] = {}; // red, green, blue
+    bool lsbFirst = true;
+    KeySymbols keys;
+    std::deque<Event> queued; // read while looking for paint requests
+    Event lookahead;          // read while looking past a move
+    std::vector<uint32_t> band;
     bool alive = false;
 };
 
-bool X11Window::pickVisual() {
-    const int screen = DefaultScreen(display);
-    if (!XMatchVisualInfo(display, screen, 24, TrueColor, &visual)) return false;
-    colormap = XCreateColormap(display, RootWindow(display, screen), visual.visual, AllocNone);
+bool X11Window::checked(xcb_void_cookie_t cookie) {
+    xcb_generic_error_t* error = xcb_request_check(connection, cookie);
+    std::free(error);
+    return error == nullptr;
+}
+
+bool X11Window::pickVisual(const xcb_screen_t& screen) {
+    for (auto d = xcb_screen_allowed_depths_iterator(&screen); d.rem; xcb_depth_next(&d)) {
+        if (d.data->depth != 24) continue;
+        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+            if (v.data->_class != XCB_VISUAL_CLASS_TRUE_COLOR) continue;
+            visual = v.data->visual_id;
+            depth = 24;
+            masks[0] = v.data->red_mask;
+            masks[1] = v.data->green_mask;
+            masks[2] = v.data->blue_mask;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool X11Window::create(xcb_window_t parent) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    auto roots = xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < screenNumber && roots.rem; ++i)
+        xcb_screen_next(&roots);
+    if (!roots.rem || !pickVisual(*roots.data)) return false;
+    // Whole 32-bit pixels, as the surface has them.
+    bool whole = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == depth) whole = f.data->bits_per_pixel == 32;
+    if (!whole) return false;
+    lsbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    keys.load(connection, setup);
+
+    colormap = xcb_generate_id(connection);
+    xcb_create_colormap(connection, XCB_COLORMAP_ALLOC_NONE, colormap, roots.data->root, visual);
+    const uint16_t width = uint16_t(frame.getWidth() > 0 ? frame.getWidth() : 1);
+    const uint16_t height = uint16_t(frame.getHeight() > 0 ? frame.getHeight() : 1);
+    const uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
+                            XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+                            XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+                            XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    // In the order of their bits: background, border, events, colormap.
+    const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, events, colormap};
+    window = xcb_generate_id(connection);
+    // The parent may not exist, or not take a child of this visual.
+    if (!checked(xcb_create_window_checked(connection, depth, window, parent, 0, 0, width, height,
+                                           0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual,
+                                           XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL |
+                                               XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
+                                           values)))
+        return false;
+    alive = true;
+    gc = xcb_generate_id(connection);
+    xcb_create_gc(connection, gc, window, 0, nullptr);
+    xcb_map_window(connection, window);
+    xcb_flush(connection);
     return true;
 }
 
-bool X11Window::create(Window parent) {
-    if (!pickVisual()) return false;
-    const unsigned width = unsigned(frame.getWidth() > 0 ? frame.getWidth() : 1);
-    const unsigned height = unsigned(frame.getHeight() > 0 ? frame.getHeight() : 1);
-    XSetWindowAttributes attributes{};
-    attributes.colormap = colormap;
-    attributes.border_pixel = 0;
-    attributes.background_pixmap = None;
-    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            KeyPressMask | KeyReleaseMask | StructureNotifyMask;
-    alive = withErrorsTrapped(display, [&] {
-        window = XCreateWindow(
-            display, parent, 0, 0, width, height, 0, visual.depth, InputOutput, visual.visual,
-            CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask, &attributes);
-        gc = XCreateGC(display, window, 0, nullptr);
-        XMapWindow(display, window);
-    });
-    if (alive) makeImage();
-    return alive;
-}
-
-void X11Window::makeImage() {
-    const int width = frame.getWidth(), height = frame.getHeight();
-    if (width <= 0 || height <= 0) return;
-    // The surface is 0x00RRGGBB in native order, which is what a 24-bit visual
-    // with these masks takes on a little-endian client; others get a copy.
-    const bool sameFormat = visual.red_mask == 0xFF0000 && visual.green_mask == 0xFF00 &&
-                            visual.blue_mask == 0xFF && ImageByteOrder(display) == LSBFirst;
-    image = XCreateImage(display, visual.visual, unsigned(visual.depth), ZPixmap, 0, nullptr,
-                         unsigned(width), unsigned(height), 32, 0);
-    if (!image) return;
-    direct = sameFormat && image->bits_per_pixel == 32 && image->bytes_per_line == width * 4;
-    if (direct)
-        image->data = reinterpret_cast<char*>(const_cast<uint32_t*>(frame.getSurface()));
-    else
-        image->data = static_cast<char*>(calloc(size_t(image->bytes_per_line), size_t(height)));
-}
-
 X11Window::~X11Window() {
-    if (image) {
-        if (direct) image->data = nullptr; // the frame owns those pixels
-        XDestroyImage(image);
-    }
-    withErrorsTrapped(display, [&] {
-        if (gc) XFreeGC(display, gc);
-        if (window && alive) XDestroyWindow(display, window);
-        if (colormap) XFreeColormap(display, colormap);
-    });
-    XCloseDisplay(display);
+    if (gc) xcb_free_gc(connection, gc);
+    if (colormap) xcb_free_colormap(connection, colormap);
+    // Gone once this returns, as the host sees its window tree. A window the
+    // host destroyed first only answers with an error, which is dropped.
+    if (alive) checked(xcb_destroy_window_checked(connection, window));
+    queued.clear();
+    lookahead.reset();
+    xcb_disconnect(connection);
+}
+
+uint32_t X11Window::pixelOf(uint32_t rgb) const {
+    return (rgb >> 16 & 0xFF) * (masks[0] / 0xFF) + (rgb >> 8 & 0xFF) * (masks[1] / 0xFF) +
+           (rgb & 0xFF) * (masks[2] / 0xFF);
 }
 
 void X11Window::present(const CRect& area) {
-    if (!alive || !image || area.isEmpty()) return;
+    if (!alive || area.isEmpty()) return;
     const uint32_t* pixels = frame.prepareSurface();
-    if (!direct) {
-        for (int32_t y = area.top; y < area.bottom; ++y)
-            for (int32_t x = area.left; x < area.right; ++x) {
-                const uint32_t p = pixels[size_t(y) * frame.getWidth() + x];
-                XPutPixel(image, x, y,
-                          (p >> 16 & 0xFF) * (visual.red_mask / 0xFF) +
-                              (p >> 8 & 0xFF) * (visual.green_mask / 0xFF) +
-                              (p & 0xFF) * (visual.blue_mask / 0xFF));
+    const bool same = masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF && lsbFirst;
+    const uint32_t w = uint32_t(area.width());
+    // As many rows a request as the server takes.
+    const uint32_t room = xcb_get_maximum_request_length(connection) * 4 - 32;
+    const int32_t rows = int32_t(room / (w * 4) > 0 ? room / (w * 4) : 1);
+    for (int32_t top = area.top; top < area.bottom; top += rows) {
+        const int32_t n = top + rows < area.bottom ? rows : area.bottom - top;
+        band.resize(size_t(w) * size_t(n));
+        for (int32_t y = 0; y < n; ++y) {
+            const uint32_t* src = pixels + size_t(top + y) * frame.getWidth() + area.left;
+            uint32_t* dst = &band[size_t(y) * w];
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint32_t p = same ? src[x] : pixelOf(src[x]);
+                dst[x] = lsbFirst ? p : __builtin_bswap32(p);
             }
+        }
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, uint16_t(w), uint16_t(n),
+                      int16_t(area.left), int16_t(top), 0, depth, uint32_t(band.size() * 4),
+                      reinterpret_cast<const uint8_t*>(band.data()));
     }
-    alive = withErrorsTrapped(display, [&] {
-        XPutImage(display, window, gc, image, area.left, area.top, area.left, area.top,
-                  unsigned(area.width()), unsigned(area.height()));
-    });
+    xcb_flush(connection);
 }
 
-void X11Window::onExpose(XEvent& event) {
-    const XExposeEvent& e = event.xexpose;
+void X11Window::onExpose(const xcb_generic_event_t& event) {
+    const auto& e = reinterpret_cast<const xcb_expose_event_t&>(event);
     frame.invalidate(CRect(e.x, e.y, e.x + e.width, e.y + e.height));
 }
 
-void X11Window::onButtonPress(XEvent& event) {
-    const XButtonEvent& e = event.xbutton;
-    const CPoint where(e.x, e.y);
-    const int32_t modifiers = buttonsOf(e.state) & (kShift | kControl | kAlt);
-    // Buttons 4 and 5 are the wheel's notches.
-    if (e.button == Button4 || e.button == Button5)
-        frame.onWheel(where, e.button == Button4 ? 1.0f : -1.0f, modifiers);
-    else if (int32_t b = buttonOf(e.button))
-        frame.onMouseDown(where, b | modifiers);
+// Button 1 acts; 4 and 5 are the wheel's notches up and down; the middle and
+// right buttons are not passed on. The server keeps sending motion to the
+// window while a button is held, so no grab is needed.
+void X11Window::onButtonPress(const xcb_generic_event_t& event) {
+    const auto& e = reinterpret_cast<const xcb_button_press_event_t&>(event);
+    const CPoint where(e.event_x, e.event_y);
+    if (e.detail == 4 || e.detail == 5)
+        frame.onWheel(where, e.detail == 4 ? 1.0f : -1.0f, modifiersOf(e.state));
+    else if (e.detail == 1)
+        frame.onMouseDown(where, kLButton | modifiersOf(e.state));
 }
 
-void X11Window::onButtonRelease(XEvent& event) {
-    const XButtonEvent& e = event.xbutton;
-    if (int32_t b = buttonOf(e.button))
-        frame.onMouseUp(CPoint(e.x, e.y), b | (buttonsOf(e.state) & (kShift | kControl | kAlt)));
+void X11Window::onButtonRelease(const xcb_generic_event_t& event) {
+    const auto& e = reinterpret_cast<const xcb_button_release_event_t&>(event);
+    if (e.detail == 1)
+        frame.onMouseUp(CPoint(e.event_x, e.event_y), kLButton | modifiersOf(e.state));
 }
 
-void X11Window::onMotion(XEvent& event) {
-    frame.onMouseMoved(CPoint(event.xmotion.x, event.xmotion.y), buttonsOf(event.xmotion.state));
+void X11Window::onMotion(const xcb_generic_event_t& event) {
+    // Only the latest of the moves queued one after another counts.
+    const xcb_generic_event_t* latest = &event;
+    Event later;
+    while ((lookahead = nextEvent()) && (lookahead->response_type & 0x7F) == XCB_MOTION_NOTIFY) {
+        later = std::move(lookahead);
+        latest = later.get();
+    }
+    const auto& e = reinterpret_cast<const xcb_motion_notify_event_t&>(*latest);
+    frame.onMouseMoved(CPoint(e.event_x, e.event_y), buttonsOf(e.state));
 }
 
-void X11Window::onKeyPress(XEvent& event) {
-    frame.onKeyDown(keyCodeOf(event.xkey));
+VstKeyCode X11Window::keyCodeOf(const xcb_key_press_event_t& e) const {
+    const uint32_t sym = keys.of(e.detail, (e.state & XCB_MOD_MASK_SHIFT) != 0);
+    VstKeyCode key{0, 0, 0};
+    for (const KeyMap& k : kKeys)
+        if (k.sym == sym) key.virt = k.virt;
+    if (!key.virt && sym >= 0x20 && sym <= 0x7E) key.character = int32_t(sym); // Latin-1 text
+    if (e.state & XCB_MOD_MASK_SHIFT) key.modifier |= kModifierShift;
+    if (e.state & XCB_MOD_MASK_CONTROL) key.modifier |= kModifierControl;
+    if (e.state & XCB_MOD_MASK_1) key.modifier |= kModifierAlternate;
+    return key;
 }
 
-void X11Window::onKeyRelease(XEvent& event) {
-    frame.onKeyUp(keyCodeOf(event.xkey));
+void X11Window::onKeyPress(const xcb_generic_event_t& event) {
+    frame.onKeyDown(keyCodeOf(reinterpret_cast<const xcb_key_press_event_t&>(event)));
 }
 
-void X11Window::onDestroy(XEvent& event) {
-    if (event.xdestroywindow.window == window) alive = false; // the host went first
+void X11Window::onKeyRelease(const xcb_generic_event_t& event) {
+    frame.onKeyUp(keyCodeOf(reinterpret_cast<const xcb_key_press_event_t&>(event)));
+}
+
+void X11Window::onDestroy(const xcb_generic_event_t& event) {
+    const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+    if (e.window == window) alive = false; // the host's window went first
 }
 
 const X11Window::Route X11Window::kRoutes[] = {
-    {Expose, &X11Window::onExpose},
-    {ButtonPress, &X11Window::onButtonPress},
-    {ButtonRelease, &X11Window::onButtonRelease},
-    {MotionNotify, &X11Window::onMotion},
-    {KeyPress, &X11Window::onKeyPress},
-    {KeyRelease, &X11Window::onKeyRelease},
-    {DestroyNotify, &X11Window::onDestroy},
+    {XCB_EXPOSE, &X11Window::onExpose},
+    {XCB_BUTTON_PRESS, &X11Window::onButtonPress},
+    {XCB_BUTTON_RELEASE, &X11Window::onButtonRelease},
+    {XCB_MOTION_NOTIFY, &X11Window::onMotion},
+    {XCB_KEY_PRESS, &X11Window::onKeyPress},
+    {XCB_KEY_RELEASE, &X11Window::onKeyRelease},
+    {XCB_DESTROY_NOTIFY, &X11Window::onDestroy},
 };
 
-void X11Window::handle(XEvent& event) {
+// Errors (type 0) of unchecked requests are among the events: none matters
+// here, so none has a route.
+void X11Window::handle(const xcb_generic_event_t& event) {
+    const uint8_t type = event.response_type & 0x7F;
     for (const Route& r : kRoutes)
-        if (r.type == event.type) (this->*r.handle)(event);
+        if (r.type == type) (this->*r.handle)(event);
+}
+
+Event X11Window::nextEvent() {
+    if (lookahead) return std::move(lookahead);
+    if (!queued.empty()) {
+        Event e = std::move(queued.front());
+        queued.pop_front();
+        return e;
+    }
+    return Event(xcb_poll_for_event(connection));
 }
 
 void X11Window::pollEvents() {
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        handle(event);
-    }
+    while (Event event = nextEvent())
+        handle(*event);
 }
 
 void X11Window::dispatchPendingPaint() {
-    XEvent event;
-    if (alive && XCheckTypedWindowEvent(display, window, Expose, &event)) {
-        handle(event);
-        present(CRect(0, 0, frame.getWidth(), frame.getHeight()));
+    if (!alive) return;
+    // Paint requests are handled now; the rest waits, in order, for the
+    // next pass.
+    while (Event e = Event(xcb_poll_for_event(connection)))
+        queued.push_back(std::move(e));
+    bool painted = false;
+    for (auto it = queued.begin(); it != queued.end() && !painted;) {
+        if (((*it)->response_type & 0x7F) == XCB_EXPOSE) {
+            handle(**it);
+            it = queued.erase(it);
+            painted = true;
+        } else {
+            ++it;
+        }
     }
+    if (painted) present(CRect(0, 0, frame.getWidth(), frame.getHeight()));
 }
 
 } // namespace
 
 std::unique_ptr<PlatformWindow> createPlatformWindow(CFrame& frame, void* parent) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return nullptr; // no X server: the frame stays headless
-    auto window = std::make_unique<X11Window>(frame, display);
-    if (!window->create(Window(reinterpret_cast<uintptr_t>(parent)))) return nullptr;
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return nullptr; // no X server
+    }
+    auto window = std::make_unique<X11Window>(frame, connection, screen);
+    if (!window->create(xcb_window_t(reinterpret_cast<uintptr_t>(parent)))) return nullptr;
     return window;
 }

@@ -14,13 +14,24 @@ public:
 
     const SF_INFO& info() const { return info_; }
     const std::string& path() const { return path_; }
+    // What the header says the file holds; more than read() gives when the
+    // file was cut short.
+    sf_count_t promisedFrames() const { return promised_; }
     sf_count_t read(float* interleaved, sf_count_t frames);
 
 private:
     std::string path_;
     SF_INFO info_{};
+    sf_count_t promised_ = 0;
     SNDFILE* file_ = nullptr;
 };
+
+// Where writing to path lands: symbolic links followed, as open() does.
+std::string writeTarget(const std::string& path);
+
+// Whether two paths name one file, by device and inode, however spelled;
+// for names not there yet, the same name in the same folder.
+bool sameFile(const std::string& a, const std::string& b);
 
 // A file that is written under a temporary name beside its target and renamed
 // onto it by commit(); removed if it is never committed.
@@ -36,8 +47,9 @@ public:
     void commit();
 
 private:
-    std::string target_;
-    std::string temporary_;
+    std::string target_;    // as the user wrote it
+    std::string path_;      // where it lands, symbolic links followed
+    std::string temporary_; // beside path_, so that the rename stays on one file system
     bool committed_ = false;
 };
 
@@ -70,3 +82,12 @@ int chooseOutputFormat(const FormatRequest& request);
 
 // Removes pending temporaries when the run is interrupted.
 void removePendingFilesOnSignals();
+
+// The frame count that a WAV or AIFF header declares (libsndfile reports what
+// the file holds); -1 for other formats or when the header does not say.
+sf_count_t declaredFrames(const std::string& path, const SF_INFO& info);
+
+// Error texts in our one-line style: "No such file or directory" for an errno,
+// and libsndfile's "System error : File too large." as "File too large".
+std::string systemReason(int error);
+std::string sndfileReason(const char* text);

@@ -17,6 +17,10 @@ void note(const std::string& text) {
     std::fprintf(stderr, "daruriv-render: note: %s\n", text.c_str());
 }
 
+void warn(const std::string& text) {
+    std::fprintf(stderr, "daruriv-render: warning: %s\n", text.c_str());
+}
+
 namespace {
 
 PlotText plotText(const Effect& effect, const Options& options, double sampleRate) {
@@ -55,16 +59,33 @@ int outputFormat(const InputFile& input, const Options& options) {
                                options.format, options.subtype});
 }
 
+// Writing one output over the input, or two outputs onto one file, would lose
+// a file; however the paths are spelled.
+void checkDistinctFiles(const Options& options) {
+    const std::string* output = options.output();
+    const std::string* plot = options.plotPath.empty() ? nullptr : &options.plotPath;
+    for (const std::string* written : {output, plot})
+        if (written && sameFile(*options.input(), *written))
+            throw RenderError("cannot write '" + *written + "': it is the input file");
+    if (output && plot && sameFile(*output, *plot))
+        throw RenderError("cannot write '" + *plot + "': it is OUTPUT too");
+}
+
 int run(const Options& options) {
-    if (options.help) {
-        std::fputs(kUsage, stdout);
+    if (options.help || options.version) {
+        std::fputs(options.help ? kUsage : "daruriv-render " DARURIV_VERSION "\n", stdout);
         return 0;
     }
-    if (!options.demoPath.empty()) writeDemo(options.demoPath);
-    if (options.files.empty() && !options.list && options.plotPath.empty()) return 0;
+    if (!options.demoPath.empty()) {
+        writeDemo(options.demoPath);
+        return 0;
+    }
 
     std::optional<InputFile> input;
-    if (options.input()) input.emplace(*options.input());
+    if (options.input()) {
+        input.emplace(*options.input());
+        checkDistinctFiles(options);
+    }
     Module module(options.pluginPath.empty() ? defaultModulePath() : options.pluginPath);
     Effect effect(module);
     EffectSettings settings = resolveSettings(effect, options);

@@ -14,6 +14,7 @@ struct Options {
     int blockSize = 512;
     bool list = false;
     bool help = false;
+    bool version = false;
     std::string plotPath;
     double seconds = 2.0;
     std::optional<int> rate;
@@ -32,5 +33,9 @@ Options parseOptions(int argc, char** argv);
 // Numbers as the user types them; RenderError names `what` when the text is
 // not one.
 double parseNumber(const std::string& text, const std::string& what);
+
+// The rate mode that a lamp name (44.1, 48, 88.2, 96, or the rate in Hz)
+// stands for; empty for any other text.
+std::optional<float> rateModeNamed(const std::string& text);
 
 extern const char* const kUsage;

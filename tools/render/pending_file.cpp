@@ -46,6 +46,14 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool statOf(const std::string& path, struct stat& info) {
+    return stat(path.c_str(), &info) == 0;
+}
+
+bool sameInode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 mode_t creationMode() {
     mode_t mask = umask(0);
     umask(mask);
@@ -55,20 +63,52 @@ mode_t creationMode() {
 } // namespace
 
 void removePendingFilesOnSignals() {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-        std::signal(signal, removePendingAndDie);
+    // A signal ignored by whoever started us (nohup, a shell's background job)
+    // stays ignored.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ})
+        if (std::signal(signal, removePendingAndDie) == SIG_IGN) std::signal(signal, SIG_IGN);
+}
+
+std::string writeTarget(const std::string& path) {
+    std::string current = path;
+    for (int links = 0; links < 40; ++links) {
+        char link[PATH_MAX];
+        ssize_t length = readlink(current.c_str(), link, sizeof link);
+        if (length < 0) return current; // not a link, or nothing there yet
+        if (length == static_cast<ssize_t>(sizeof link)) break;
+        std::string next(link, static_cast<size_t>(length));
+        current = next.front() == '/' ? next : folderOf(current) + "/" + next;
+    }
+    throw RenderError("cannot write '" + path + "': " + systemReason(ELOOP));
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::string first = writeTarget(a), second = writeTarget(b);
+    struct stat one {};
+    struct stat two {};
+    bool firstThere = statOf(first, one), secondThere = statOf(second, two);
+    if (firstThere || secondThere) return firstThere && secondThere && sameInode(one, two);
+    // Neither is there yet: the same name in the same folder.
+    return baseName(first) == baseName(second) && statOf(folderOf(first), one) &&
+           statOf(folderOf(second), two) && sameInode(one, two);
 }
 
 PendingFile::PendingFile(const std::string& target) : target_(target) {
-    struct stat info {};
-    if (target.empty() || target.back() == '/' ||
-        (stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+    if (target.empty() || target.back() == '/')
         throw RenderError("cannot write '" + target + "': it is a folder");
-    std::string pattern = folderOf(target) + "/." + baseName(target) + ".XXXXXX";
+    // Written where a symbolic link points, so that the link stays a link.
+    path_ = writeTarget(target);
+    struct stat info {};
+    bool exists = statOf(path_, info);
+    if (exists && S_ISDIR(info.st_mode))
+        throw RenderError("cannot write '" + target + "': it is a folder");
+    // Renaming onto a device or a pipe would replace it, not write into it.
+    if (exists && !S_ISREG(info.st_mode))
+        throw RenderError("cannot write '" + target + "': it is not a regular file");
+    std::string pattern = folderOf(path_) + "/." + baseName(path_) + ".XXXXXX";
     int fd = mkstemp(pattern.data());
-    if (fd < 0) throw RenderError("cannot write '" + target + "': " + std::strerror(errno));
+    if (fd < 0) throw RenderError("cannot write '" + target + "': " + systemReason(errno));
     // An existing file keeps its permissions; a new one gets the usual ones.
-    bool exists = stat(target.c_str(), &info) == 0;
     fchmod(fd, exists ? (info.st_mode & 07777) : creationMode());
     close(fd);
     temporary_ = pattern;
@@ -82,8 +122,8 @@ PendingFile::~PendingFile() {
 }
 
 void PendingFile::commit() {
-    if (rename(temporary_.c_str(), target_.c_str()) != 0)
-        throw RenderError("cannot write '" + target_ + "': " + std::strerror(errno));
+    if (rename(temporary_.c_str(), path_.c_str()) != 0)
+        throw RenderError("cannot write '" + target_ + "': " + systemReason(errno));
     committed_ = true;
     unregisterPending(temporary_);
 }

@@ -1,10 +1,12 @@
 #include "plugin_host.h"
 
 #include <dlfcn.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstring>
+#include <vector>
 #include <sys/stat.h>
 
 #include "render_error.h"
@@ -34,11 +36,16 @@ std::string defaultModulePath() {
     if (length <= 0)
         throw RenderError("cannot locate this program to find Daruriv.so; use --plugin");
     std::string folder = folderOf(std::string(exe, static_cast<size_t>(length)));
-    for (const std::string& dir : {folder, folderOf(folder)}) {
+    // The build folder, an install (bin/ beside lib/vst/), and the user's own.
+    std::vector<std::string> folders{folder, folderOf(folder), folderOf(folder) + "/lib/vst"};
+    if (const passwd* user = getpwuid(getuid()))
+        folders.push_back(std::string(user->pw_dir) + "/.vst");
+    for (const std::string& dir : folders) {
         std::string candidate = dir + "/Daruriv.so";
         if (isFile(candidate)) return candidate;
     }
-    throw RenderError("cannot find Daruriv.so in " + folder + " or its parent; use --plugin PATH");
+    throw RenderError("cannot find Daruriv.so beside " + folder + ", in ../lib/vst or ~/.vst; " +
+                      "use --plugin PATH");
 }
 
 Module::Module(const std::string& path) : path_(path) {

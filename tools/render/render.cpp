@@ -1,8 +1,10 @@
 #include "render.h"
 
 #include <algorithm>
+#include <string>
 
 #include "progress.h"
+#include "render_error.h"
 
 BlockRunner::BlockRunner(Effect& effect, int blockSize) : effect_(effect), blockSize_(blockSize) {
     for (int c = 0; c < 2; ++c) {
@@ -42,4 +44,8 @@ void renderFile(InputFile& input, Effect& effect, OutputFile& output, int blockS
     }
     effect.stop();
     progress.finish();
+    if (done < input.promisedFrames())
+        warn("'" + input.path() + "' is cut short: its header promises " +
+             std::to_string(input.promisedFrames()) + " frames, the file holds " +
+             std::to_string(done) + "; rendered those " + std::to_string(done));
 }

@@ -9,5 +9,7 @@ struct RenderError : std::runtime_error {
     explicit RenderError(const std::string& what) : std::runtime_error(what) {}
 };
 
-// Informational lines on stderr that do not stop the run.
+// Lines on stderr that do not stop the run: information, and something the
+// user should look at.
 void note(const std::string& text);
+void warn(const std::string& text);

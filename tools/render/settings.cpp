@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 #include "render_error.h"
@@ -44,6 +45,31 @@ int findProgram(const Effect& effect, const std::string& wanted) {
                       "' (programs: " + joined(effect, &Effect::programName, count) + ")");
 }
 
+// What our effect makes sense of: the knobs 0 to 1, and for the rate mode one
+// of the four whole modes, also by the name of its lamp.
+struct ParameterRange {
+    float low, high;
+    bool rateModes;
+    const char* text;
+};
+const ParameterRange kKnobRange{0.0f, 1.0f, false, "0 to 1"};
+const ParameterRange kRateModeRange{7.0f, 10.0f, true, "7 to 10, or 44.1, 48, 88.2, 96"};
+
+const ParameterRange& rangeOf(int index) {
+    return index == kRateModeParameter ? kRateModeRange : kKnobRange;
+}
+
+float parseValue(const Effect& effect, int index, const std::string& text) {
+    const ParameterRange& range = rangeOf(index);
+    std::string what = "--set " + effect.paramName(index);
+    if (range.rateModes)
+        if (std::optional<float> mode = rateModeNamed(text)) return *mode;
+    double value = parseNumber(text, what);
+    if (value < range.low || value > range.high || (range.rateModes && value != std::floor(value)))
+        throw RenderError(what + ": '" + text + "' is outside its range (" + range.text + ")");
+    return static_cast<float>(value);
+}
+
 int findParameter(const Effect& effect, const std::string& wanted) {
     for (int i = 0; i < effect.numParams(); ++i)
         if (sameName(effect.paramName(i), wanted)) return i;
@@ -59,8 +85,7 @@ EffectSettings resolveSettings(const Effect& effect, const Options& options) {
     settings.rateMode = options.rateMode;
     for (const auto& [name, text] : options.sets) {
         int index = findParameter(effect, name);
-        double value = parseNumber(text, "--set " + effect.paramName(index));
-        settings.parameters.push_back({index, static_cast<float>(value)});
+        settings.parameters.push_back({index, parseValue(effect, index, text)});
     }
     return settings;
 }
@@ -101,8 +126,9 @@ std::string describeEffect(const Effect& effect) {
     }
     out += "Parameters:\n";
     for (int i = 0; i < effect.numParams(); ++i) {
-        std::snprintf(line, sizeof line, "    %2d  %-16s %12s %s\n", i, effect.paramName(i).c_str(),
-                      effect.paramDisplay(i).c_str(), effect.paramLabel(i).c_str());
+        std::snprintf(line, sizeof line, "    %2d  %-16s %12s %-8s %s\n", i,
+                      effect.paramName(i).c_str(), effect.paramDisplay(i).c_str(),
+                      effect.paramLabel(i).c_str(), rangeOf(i).text);
         out += line;
     }
     return out;

@@ -1,0 +1,85 @@
+// The LV2 plug-in: ports in, engine through. The host's sample rate is not
+// needed: the rate mode port sets the modulation speeds, as in the VST module.
+#include <lv2/core/lv2.h>
+
+#include <new>
+
+#include "lv2/engine.h"
+#include "lv2/plugin_info.h"
+
+namespace {
+
+struct Instance {
+    TremoloEngine engine;
+    const float* inputs[2] = {};
+    float* outputs[2] = {};
+    const float* controls[kNumParams] = {};
+    float values[kNumParams] = {}; // an unconnected control keeps its last value
+
+    Instance() {
+        for (int32_t i = 0; i < kNumParams; ++i)
+            values[i] = defaultValue(i);
+    }
+};
+
+Instance* instanceOf(LV2_Handle handle) {
+    return static_cast<Instance*>(handle);
+}
+
+LV2_Handle instantiate(const LV2_Descriptor*, double /*rate*/, const char*,
+                       const LV2_Feature* const*) {
+    try {
+        return new Instance;
+    } catch (...) { // no instance, and nothing escapes to the host
+        return nullptr;
+    }
+}
+
+void connectPort(LV2_Handle handle, uint32_t port, void* data) {
+    if (port >= kNumPorts) return;
+    Instance& self = *instanceOf(handle);
+    const PortInfo& info = kPorts[port];
+    switch (info.kind) {
+    case PortKind::audioInput:
+        self.inputs[info.which] = static_cast<const float*>(data);
+        break;
+    case PortKind::audioOutput:
+        self.outputs[info.which] = static_cast<float*>(data);
+        break;
+    case PortKind::control:
+        self.controls[info.which] = static_cast<const float*>(data);
+        break;
+    }
+}
+
+// A second activation starts the oscillators afresh; the first finds them so.
+void activate(LV2_Handle handle) {
+    instanceOf(handle)->engine.reset();
+}
+
+void run(LV2_Handle handle, uint32_t frames) {
+    Instance& self = *instanceOf(handle);
+    for (int32_t i = 0; i < kNumParams; ++i)
+        if (self.controls[i]) self.values[i] = *self.controls[i];
+    self.engine.setValues(self.values);
+    if (!self.inputs[0] || !self.inputs[1] || !self.outputs[0] || !self.outputs[1]) return;
+    self.engine.process(self.inputs, self.outputs, frames);
+}
+
+void cleanup(LV2_Handle handle) {
+    delete instanceOf(handle);
+}
+
+const void* extensionData(const char*) {
+    return nullptr;
+}
+
+const LV2_Descriptor kDescriptor = {
+    kPluginUri, instantiate, connectPort, activate, run, nullptr, cleanup, extensionData,
+};
+
+} // namespace
+
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
+    return index == 0 ? &kDescriptor : nullptr;
+}

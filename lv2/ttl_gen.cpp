@@ -1,0 +1,180 @@
+// Writes the bundle's Turtle from the tables the effect itself reads, so the
+// names, defaults and presets cannot drift from the VST module.
+// usage: daruriv-lv2-ttl BUNDLE_DIR BINARY_FILE_NAME
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lv2/plugin_info.h"
+
+namespace {
+
+const char* const kPrefixes = "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+                              "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
+                              "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                              "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                              "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+                              "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n\n";
+
+// Nine significant digits bring back the same single-precision value; the
+// point keeps it a decimal in Turtle, not an integer.
+std::string number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", double(value));
+    std::string s = text;
+    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    return s;
+}
+
+std::string quoted(const char* text) {
+    std::string s = "\"";
+    for (const char* c = text; *c; ++c) {
+        if (*c == '"' || *c == '\\') s += '\\';
+        s += *c;
+    }
+    return s + "\"";
+}
+
+std::string presetUri(int32_t program) {
+    return std::string("<") + kPluginUri + ":preset:" + std::to_string(program) + ">";
+}
+
+std::string plugin() {
+    return std::string("<") + kPluginUri + ">";
+}
+
+// A subject's statements, predicate and object, the object already in Turtle.
+using Statements = std::vector<std::pair<std::string, std::string>>;
+
+std::string indent(int depth) {
+    return std::string(size_t(4 * depth), ' ');
+}
+
+// One statement a line; the last one ends with `end`.
+std::string lines(const Statements& statements, int depth, const char* end) {
+    std::string t;
+    for (size_t i = 0; i < statements.size(); ++i)
+        t += indent(depth) + statements[i].first + " " + statements[i].second +
+             (i + 1 < statements.size() ? " ;\n" : end);
+    return t;
+}
+
+// A blank node whose closing bracket stands at the given depth.
+std::string node(const Statements& statements, int depth) {
+    return "[\n" + lines(statements, depth + 1, "\n") + indent(depth) + "]";
+}
+
+std::string subject(const std::string& name, const Statements& statements) {
+    return name + "\n" + lines(statements, 1, " .\n\n");
+}
+
+std::string objects(const std::vector<std::string>& items) {
+    std::string t;
+    for (const std::string& item : items)
+        t += (t.empty() ? "" : " , ") + item;
+    return t;
+}
+
+std::string manifest(const char* binary) {
+    std::string t = kPrefixes;
+    t += subject(plugin(), {{"a", "lv2:Plugin"},
+                            {"lv2:binary", std::string("<") + binary + ">"},
+                            {"rdfs:seeAlso", "<daruriv.ttl>"}});
+    for (int32_t p = 0; p < kNumPrograms; ++p)
+        t += subject(
+            presetUri(p),
+            {{"a", "pset:Preset"}, {"lv2:appliesTo", plugin()}, {"rdfs:seeAlso", "<presets.ttl>"}});
+    return t;
+}
+
+void addRateModeProperties(Statements& s) {
+    std::vector<std::string> points;
+    for (const RateModePoint& point : kRateModePoints)
+        points.push_back(node(
+            {{"rdfs:label", quoted(point.label)}, {"rdf:value", std::to_string(point.mode)}}, 2));
+    s.push_back({"lv2:default", std::to_string(int32_t(defaultValue(kSampleRate)))});
+    s.push_back({"lv2:minimum", std::to_string(kRateModePoints[0].mode)});
+    s.push_back({"lv2:maximum", std::to_string(kRateModePoints[kNumRateModePoints - 1].mode)});
+    s.push_back({"lv2:portProperty", "lv2:integer , lv2:enumeration"});
+    s.push_back({"lv2:scalePoint", objects(points)});
+}
+
+std::string port(uint32_t index) {
+    static const char* const kClasses[] = {"lv2:InputPort , lv2:AudioPort",
+                                           "lv2:OutputPort , lv2:AudioPort",
+                                           "lv2:InputPort , lv2:ControlPort"};
+    const PortInfo& p = kPorts[index];
+    Statements s = {{"a", kClasses[int(p.kind)]},
+                    {"lv2:index", std::to_string(index)},
+                    {"lv2:symbol", quoted(p.symbol)},
+                    {"lv2:name", quoted(portName(p))}};
+    if (p.kind != PortKind::control) return node(s, 1);
+    if (p.which == kSampleRate) {
+        addRateModeProperties(s);
+    } else {
+        s.push_back({"lv2:default", number(defaultValue(p.which))});
+        s.push_back({"lv2:minimum", "0.0"});
+        s.push_back({"lv2:maximum", "1.0"});
+    }
+    return node(s, 1);
+}
+
+std::string description() {
+    std::vector<std::string> ports;
+    for (uint32_t i = 0; i < kNumPorts; ++i)
+        ports.push_back(port(i));
+    return kPrefixes +
+           subject(plugin(),
+                   {{"a", "lv2:Plugin , lv2:ModulatorPlugin , doap:Project"},
+                    {"doap:name", quoted("Daruriv 64")},
+                    {"doap:maintainer", node({{"foaf:name", quoted("Zodovud Music")}}, 1)},
+                    {"rdfs:comment", quoted("A stereo tremolo and auto-panner.")},
+                    {"lv2:minorVersion", "0"},
+                    {"lv2:microVersion", "0"},
+                    {"lv2:optionalFeature", "lv2:hardRTCapable"},
+                    {"lv2:port", objects(ports)}});
+}
+
+// A program sets the five sound values; the rate mode stays as it is, as with
+// the VST module's program change.
+std::string presets() {
+    std::string t = kPrefixes;
+    for (int32_t p = 0; p < kNumPrograms; ++p) {
+        const FactoryProgram& program = kFactoryPrograms[p];
+        std::vector<std::string> values;
+        for (const PortInfo& port : kPorts)
+            if (port.kind == PortKind::control && port.which != kSampleRate)
+                values.push_back(node({{"lv2:symbol", quoted(port.symbol)},
+                                       {"pset:value", number(programValue(program, port.which))}},
+                                      1));
+        t += subject(presetUri(p), {{"a", "pset:Preset"},
+                                    {"lv2:appliesTo", plugin()},
+                                    {"rdfs:label", quoted(program.name)},
+                                    {"lv2:port", objects(values)}});
+    }
+    return t;
+}
+
+bool write(const std::string& path, const std::string& text) {
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s BUNDLE_DIR BINARY_FILE_NAME\n", argv[0]);
+        return 2;
+    }
+    const std::string dir = std::string(argv[1]) + "/";
+    if (!write(dir + "manifest.ttl", manifest(argv[2])) ||
+        !write(dir + "daruriv.ttl", description()) || !write(dir + "presets.ttl", presets())) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    return 0;
+}

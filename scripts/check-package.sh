@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Makes the package of a build with cpack, unpacks it into a throw-away folder
+# as an install would lay it out, and runs host tests against the module there.
+# usage: scripts/check-package.sh deb BUILD_DIR   (the .deb of a Linux build)
+#        scripts/check-package.sh zip BUILD_DIR   (the zip of a Windows build;
+#                                                  the tests run under Wine)
+set -euo pipefail
+kind=$1 build=$(cd "$2" && pwd)
+cd "$(dirname "$0")/.."
+source=$PWD
+root=$(mktemp -d /tmp/daruriv-package.XXXXXX)
+trap 'rm -rf "$root"' EXIT
+
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+has() { [ -e "$root/$1" ] || fail "the package has no $1"; }
+# The exports (and on Windows the imports) that a host's loader sees.
+check_module() { # module, windows ON|OFF
+  cmake -DMODULE="$1" -DNM="${NM:-nm}" -DOBJDUMP="${OBJDUMP:-objdump}" -DWINDOWS="$2" \
+    -P "$source/tests/scripts/check_module.cmake"
+}
+
+check_deb() {
+  rm -f "$build"/daruriv_*.deb
+  (cd "$build" && cpack -G DEB >/dev/null)
+  local deb
+  deb=$(ls "$build"/daruriv_*.deb)
+  echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
+  # Everything it depends on can be had: apt would install this package alone.
+  local plan
+  plan=$(apt-get install --simulate "$deb" 2>&1) || fail "apt cannot install it: $plan"
+  [ "$(grep -c '^Inst ' <<<"$plan")" -eq 1 ] ||
+    fail "it needs packages a build machine lacks: $(grep '^Inst ' <<<"$plan")"
+  dpkg -x "$deb" "$root"
+  for file in usr/lib/vst/Daruriv.so usr/bin/daruriv-render usr/bin/daruriv-editor-png \
+    usr/share/doc/daruriv/copyright; do has "$file"; done
+  local module=$root/usr/lib/vst/Daruriv.so
+  check_module "$module" OFF
+  "$build/tests/effect_host_test" "$module"
+  "$build/tests/processing_host_test" "$module"
+  if [ -d "$build/Daruriv.lv2" ]; then
+    has usr/lib/lv2/Daruriv.lv2/manifest.ttl
+    [ ! -x "$build/tests/lv2_host_test" ] ||
+      "$build/tests/lv2_host_test" "$module" "$root/usr/lib/lv2/Daruriv.lv2"
+  fi
+  # The installed renderer finds the installed module (../lib/vst) by itself.
+  "$root/usr/bin/daruriv-render" --demo "$root/demo.wav"
+  "$root/usr/bin/daruriv-render" --program Warble "$root/demo.wav" "$root/warble.wav"
+  "$root/usr/bin/daruriv-render" --list | grep -q "Warble" || fail "the installed renderer lists nothing"
+}
+
+check_zip() {
+  rm -f "$build"/Daruriv-*-win64.zip
+  (cd "$build" && cpack -G ZIP >/dev/null)
+  local zip
+  zip=$(ls "$build"/Daruriv-*-win64.zip)
+  echo "$(basename "$zip"): $(cmake -E tar tf "$zip" | tr '\n' ' ')"
+  (cd "$root" && cmake -E tar xf "$zip")
+  for file in Daruriv.dll README.md LICENSE; do has "$file"; done
+  OBJDUMP=${OBJDUMP:-x86_64-w64-mingw32-objdump} check_module "$root/Daruriv.dll" ON
+  wine "$build/tests/effect_host_test.exe" "$root/Daruriv.dll"
+  wine "$build/tests/processing_host_test.exe" "$root/Daruriv.dll"
+}
+
+case $kind in
+  deb) check_deb ;;
+  zip) check_zip ;;
+  *) fail "unknown package kind $kind" ;;
+esac
+echo "The $kind package unpacks into place, and its module loads and passes the host tests."

@@ -1,0 +1,511 @@
+// The editor window operated as a user does, through a host: the module
+// loaded through its entry point, the window opened in a parent of the test's
+// own, input from the window system (XTest from a second connection and
+// thread while the host thread idles, or messages sent and posted to the
+// child window), what the host hears recorded, and the pixels read back.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/gui_window.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#endif
+
+namespace {
+
+// What a user does, in the editor window's coordinates.
+enum Op { kMove, kPress, kRelease, kSecondPress, kClick, kWheel, kHold, kLet };
+enum Button { kLeft = 1, kMiddle = 2, kRight = 3 };
+enum Modifier { kShiftKey = 1, kCtrlKey = 2, kAltKey = 4 };
+struct Step {
+    Op op;
+    int a = 0, b = 0; // x, y; the button; notches; the modifier
+};
+Step at(int x, int y) {
+    return {kMove, x, y};
+}
+Step press(Button button = kLeft) {
+    return {kPress, button};
+}
+Step release(Button button = kLeft) {
+    return {kRelease, button};
+}
+// Press and release at once, before the window has seen either.
+Step click() {
+    return {kClick, kLeft};
+}
+Step wheel(int notches) {
+    return {kWheel, notches};
+}
+Step hold(Modifier m) {
+    return {kHold, m};
+}
+Step let(Modifier m) {
+    return {kLet, m};
+}
+
+// Window places of the controls.
+constexpr int kDepthX = 72, kDepthY = 174;  // tremolo depth knob's centre
+constexpr int kMixX = 128, kMixY = 299;     // mix knob's centre
+constexpr int kSpeedX = 180, kSpeedY = 251; // panner speed knob's centre
+constexpr int kLamp44Y = 347, kLamp44X = 54, kLamp48X = 84;
+
+#ifdef _WIN32
+
+// Messages to the child window as the system would make them: client
+// coordinates and MK_ flags, the wheel in screen coordinates. Every other
+// message is posted and the queue pumped, the others are sent.
+class InputDriver {
+public:
+    explicit InputDriver(const ParentWindow& parent)
+        : child(static_cast<HWND>(parent.childHandle())) {
+        parent.childOrigin(originX, originY);
+    }
+    void play(const Step& s) {
+        switch (s.op) {
+        case kMove:
+            x = s.a, y = s.b;
+            deliver(WM_MOUSEMOVE, flags(), MAKELPARAM(x, y));
+            break;
+        case kPress:
+        case kSecondPress:
+            buttons |= buttonFlag(s.a);
+            deliver(s.op == kSecondPress ? WM_LBUTTONDBLCLK : downMessage(s.a), flags(),
+                    MAKELPARAM(x, y));
+            break;
+        case kRelease:
+            buttons &= ~buttonFlag(s.a);
+            deliver(downMessage(s.a) + 1, flags(), MAKELPARAM(x, y)); // the ..UP message
+            break;
+        case kClick:
+            play({kPress, s.a});
+            play({kRelease, s.a});
+            break;
+        case kWheel:
+            deliver(WM_MOUSEWHEEL, MAKEWPARAM(flags(), WORD(s.a * WHEEL_DELTA)),
+                    MAKELPARAM(originX + x, originY + y));
+            break;
+        case kHold:
+        case kLet:
+            setModifier(s.a, s.op == kHold);
+            break;
+        }
+    }
+
+private:
+    static UINT downMessage(int button) {
+        return button == kLeft    ? WM_LBUTTONDOWN
+               : button == kRight ? WM_RBUTTONDOWN
+                                  : WM_MBUTTONDOWN;
+    }
+    static WPARAM buttonFlag(int button) {
+        return button == kLeft ? MK_LBUTTON : button == kRight ? MK_RBUTTON : MK_MBUTTON;
+    }
+    WPARAM flags() const {
+        return buttons | ((modifiers & kShiftKey) ? MK_SHIFT : 0) |
+               ((modifiers & kCtrlKey) ? MK_CONTROL : 0);
+    }
+    // Alt is read from the thread's key state, which the others follow too.
+    void setModifier(int m, bool down) {
+        modifiers = down ? modifiers | m : modifiers & ~m;
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = (modifiers & kShiftKey) ? 0x80 : 0;
+        keys[VK_CONTROL] = (modifiers & kCtrlKey) ? 0x80 : 0;
+        keys[VK_MENU] = (modifiers & kAltKey) ? 0x80 : 0;
+        SetKeyboardState(keys);
+    }
+    void deliver(UINT message, WPARAM w, LPARAM l) {
+        if (++count % 2) {
+            SendMessageA(child, message, w, l);
+        } else {
+            PostMessageA(child, message, w, l);
+            MSG m;
+            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&m);
+        }
+    }
+
+    HWND child;
+    int originX = 0, originY = 0, x = 0, y = 0, modifiers = 0, count = 0;
+    WPARAM buttons = 0;
+};
+
+#else
+
+// XTest on a connection of its own, as another program would; the server
+// turns it into the window's events.
+class InputDriver {
+public:
+    explicit InputDriver(const ParentWindow& parent) { parent.childOrigin(originX, originY); }
+    ~InputDriver() {
+        if (display) XCloseDisplay(display);
+    }
+    bool connect() {
+        int event, error, major, minor;
+        display = XOpenDisplay(nullptr);
+        return display && XTestQueryExtension(display, &event, &error, &major, &minor);
+    }
+    void play(const Step& s) {
+        switch (s.op) {
+        case kMove:
+            XTestFakeMotionEvent(display, -1, originX + s.a, originY + s.b, CurrentTime);
+            break;
+        case kPress:
+        case kSecondPress:
+        case kRelease:
+            XTestFakeButtonEvent(display, unsigned(s.a), s.op != kRelease, CurrentTime);
+            break;
+        case kClick:
+            XTestFakeButtonEvent(display, unsigned(s.a), True, CurrentTime);
+            XTestFakeButtonEvent(display, unsigned(s.a), False, CurrentTime);
+            break;
+        case kWheel:
+            for (int i = 0; i < (s.a < 0 ? -s.a : s.a); ++i)
+                for (Bool down : {True, False})
+                    XTestFakeButtonEvent(display, s.a > 0 ? 4 : 5, down, CurrentTime);
+            break;
+        case kHold:
+        case kLet:
+            XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysymOf(s.a)), s.op == kHold,
+                              CurrentTime);
+            break;
+        }
+        XSync(display, False);
+    }
+
+private:
+    static KeySym keysymOf(int m) {
+        return m == kShiftKey ? XK_Shift_L : m == kCtrlKey ? XK_Control_L : XK_Alt_L;
+    }
+    Display* display = nullptr;
+    int originX = 0, originY = 0;
+};
+
+#endif
+
+// "begin 0", "0 0.1667" (an automation of parameter 0), "end 0"; values are
+// written whole only when they are exactly 0, 1 or a rate mode.
+std::string describe(const HostCall& c) {
+    char text[48];
+    if (c.opcode == audioMasterBeginEdit) std::snprintf(text, sizeof text, "begin %d", c.index);
+    if (c.opcode == audioMasterEndEdit) std::snprintf(text, sizeof text, "end %d", c.index);
+    if (c.opcode == audioMasterAutomate) {
+        if (c.opt == float(int(c.opt)))
+            std::snprintf(text, sizeof text, "%d %d", c.index, int(c.opt));
+        else
+            std::snprintf(text, sizeof text, "%d %.4f", c.index, double(c.opt));
+    }
+    return text;
+}
+
+struct EditorInputTest : EditorHostTest {
+    std::unique_ptr<InputDriver> driver;
+
+    void SetUp() override {
+        parentX = 100; // away from the screen's origin
+        parentY = 60;
+        EditorHostTest::SetUp();
+        if (IsSkipped()) return;
+        open();
+        idle();
+        int x = 0, y = 0;
+        parent.childOrigin(x, y);
+        ASSERT_EQ(x, parentX) << "screen and window coordinates must differ";
+        ASSERT_EQ(y, parentY);
+        driver.reset(new InputDriver(parent));
+#ifndef _WIN32
+        ASSERT_TRUE(driver->connect()) << "no XTest";
+#endif
+    }
+    void TearDown() override {
+        driver.reset();
+        if (effect && parent.children()) close();
+        EditorHostTest::TearDown();
+    }
+
+    // What the host heard of edits since the last call.
+    std::vector<std::string> edits() {
+        std::vector<std::string> out;
+        for (const HostCall& c : host.calls)
+            if (c.opcode == audioMasterBeginEdit || c.opcode == audioMasterEndEdit ||
+                c.opcode == audioMasterAutomate)
+                out.push_back(describe(c));
+        host.calls.clear();
+        return out;
+    }
+    bool heard(int32_t opcode, int32_t index) const {
+        for (const HostCall& c : host.calls)
+            if (c.opcode == opcode && c.index == index) return true;
+        return false;
+    }
+
+    // Plays the steps while the host thread keeps idling, as its timer does,
+    // until `done` holds. The user waits for two idle passes after each step,
+    // as a hand is slower than the window.
+    template <class Done> void perform(const std::vector<Step>& steps, Done done) {
+#ifdef _WIN32
+        for (const Step& s : steps) {
+            driver->play(s);
+            idle();
+        }
+        EXPECT_TRUE(done());
+#else
+        std::atomic<bool> played{false};
+        std::atomic<int> idles{0};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto late = [&] { return std::chrono::steady_clock::now() > deadline; };
+        std::thread user([&] {
+            for (const Step& s : steps) {
+                driver->play(s);
+                const int seen = idles;
+                while (idles < seen + 2 && !late())
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            played = true;
+        });
+        while (!(played && done()) && !late()) {
+            idle();
+            ++idles;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        user.join();
+        EXPECT_TRUE(done()) << "the window did not get the input in time";
+#endif
+        idle();
+    }
+    // The steps, then a wheel notch on the panner speed knob: once the host
+    // heard of it, the window has had all the input before it.
+    std::vector<std::string> perform(std::vector<Step> steps) {
+        steps.insert(steps.end(), {at(kSpeedX, kSpeedY), wheel(1)});
+        perform(steps, [&] { return heard(audioMasterEndEdit, 3); });
+        std::vector<std::string> out = edits();
+        const std::vector<std::string> marker = {"begin 3", "end 3"};
+        if (out.size() >= 3 && out[out.size() - 3] == marker[0] && out.back() == marker[1])
+            out.resize(out.size() - 3);
+        else
+            ADD_FAILURE() << "the closing wheel notch was not heard";
+        return out;
+    }
+    void start(const float knobs[5], int mode, int knobMode) {
+        for (int i = 0; i < 5; ++i)
+            set(i, knobs[i]);
+        set(5, float(mode));
+        host.dispatch(effect, effSetEditKnobMode, 0, knobMode);
+        idle();
+        host.calls.clear();
+    }
+    void expectShown(const char* what) {
+        EXPECT_EQ(compareImages(composeEditor(state()), parent.child()), "") << what;
+    }
+};
+
+// The press's handler asks for an idle pass, which reads the window's
+// events: the release that came with it must wait for the press to finish.
+TEST_F(EditorInputTest, AQuickClickIsAPressAndThenARelease) {
+    const float middle[5] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    start(middle, 7, 0);
+    EXPECT_EQ(
+        perform({at(kDepthX - 20, kDepthY), click(), at(kLamp48X, kLamp44Y), click()}),
+        (std::vector<std::string>{"begin 0", "0 0.1667", "end 0", "begin 5", "5 8", "end 5"}));
+    expectShown("after two clicks");
+}
+
+TEST_F(EditorInputTest, GesturesReachTheHostAsEditsAndShowInTheWindow) {
+    const float middle[5] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    const float low[5] = {0.2f, 0.5f, 0.5f, 0.5f, 0.5f};
+    const int x = kDepthX, y = kDepthY;
+    const struct {
+        const char* name;
+        const float* knobs;
+        int knobMode;
+        std::vector<Step> steps;
+        std::vector<std::string> heard;
+        float depth; // tremolo depth afterwards
+    } cases[] = {
+        {"circular drag: the press jumps to the angle, clockwise to the end",
+         middle,
+         0,
+         {at(x - 20, y), press(), at(x, y - 20), at(x + 20, y), at(x + 20, y + 20), release()},
+         {"begin 0", "0 0.1667", "0 0.5000", "0 0.8333", "0 1", "end 0"},
+         1.0f},
+        {"circular drag: the bottom gap gives the nearer end, a jump across it is pinned",
+         middle,
+         0,
+         {at(x - 10, y + 20), press(), at(x + 10, y + 20), at(x + 20, y), at(x, y - 20), release()},
+         {"begin 0", "0 0", "0 0.5000", "end 0"},
+         0.5f},
+        {"linear drag: right and up add 1/200 per pixel, clamped at both ends",
+         middle,
+         2,
+         {at(x, y), press(), at(x + 20, y), at(x + 20, y - 20), at(x + 500, y), at(x - 140, y),
+          release()},
+         {"begin 0", "0 0.6000", "0 0.7000", "0 1", "0 0", "end 0"},
+         0.0f},
+        {"linear drag with Shift: 1/300, and letting Shift go continues from the value",
+         middle,
+         2,
+         {at(x, y), hold(kShiftKey), press(), at(x + 30, y), let(kShiftKey), at(x + 50, y),
+          release()},
+         {"begin 0", "0 0.6000", "0 0.7000", "end 0"},
+         0.7f},
+        {"Alt at the press turns a linear drag circular",
+         middle,
+         2,
+         {at(x - 20, y), hold(kAltKey), press(), let(kAltKey), release()},
+         {"begin 0", "0 0.1667", "end 0"},
+         0.1667f},
+        {"Ctrl+click sets the middle",
+         low,
+         0,
+         {at(x - 10, y - 10), hold(kCtrlKey), press(), release(), let(kCtrlKey)},
+         {"begin 0", "0 0.5000", "end 0"},
+         0.5f},
+        {"right and middle clicks do nothing, and a right click leaves a left drag going",
+         middle,
+         2,
+         {at(x, y), press(kRight), release(kRight), press(kMiddle), release(kMiddle),
+          at(kLamp48X, kLamp44Y), press(kRight), release(kRight), at(x, y), press(), press(kRight),
+          release(kRight), at(x + 20, y), release()},
+         {"begin 0", "0 0.6000", "end 0"},
+         0.6f},
+        {"the wheel steps the knob under the mouse by 0.1 a notch, 0.01 with Shift",
+         middle,
+         0,
+         {at(kMixX, kMixY), wheel(2), hold(kShiftKey), wheel(-1), let(kShiftKey), at(20, 20),
+          wheel(1)},
+         {"begin 4", "4 0.6000", "end 4", "begin 4", "4 0.7000", "end 4", "begin 4", "4 0.6900",
+          "end 4"},
+         0.5f},
+        {"a dark lamp lights, the lit one stays lit and is sent again",
+         middle,
+         0,
+         {at(kLamp48X, kLamp44Y), press(), release(), press(), release()},
+         {"begin 5", "5 8", "end 5", "begin 5", "5 8", "end 5"},
+         0.5f},
+        {"a double-click on a lamp is two clicks",
+         middle,
+         0,
+         {at(kLamp44X, kLamp44Y), press(), release(), {kSecondPress, kLeft}, release()},
+         {"begin 5", "5 7", "end 5", "begin 5", "5 7", "end 5"},
+         0.5f},
+    };
+    for (const auto& c : cases) {
+        start(c.knobs, 7, c.knobMode);
+        EXPECT_EQ(perform(c.steps), c.heard) << c.name;
+        EXPECT_NEAR(param(0), c.depth, 1e-4) << c.name;
+        if (c.depth == 0.0f || c.depth == 1.0f) EXPECT_EQ(param(0), c.depth) << c.name;
+        expectShown(c.name);
+    }
+    EXPECT_EQ(param(5), 7.0f);
+}
+
+TEST_F(EditorInputTest, KeysTheHostForwardsStepTheFocusedKnobAndTabMovesTheFocus) {
+    const float middle[5] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    start(middle, 7, 0);
+    const auto key = [&](int32_t character, intptr_t virt, float modifiers = 0) {
+        return host.dispatch(effect, effEditKeyDown, character, virt, nullptr, modifiers);
+    };
+    EXPECT_EQ(key(0, 12), 0) << "no knob has the focus";
+    EXPECT_EQ(key(0, 2), 1);        // Tab: the first knob
+    EXPECT_EQ(key(0, 12), 1);       // up
+    EXPECT_EQ(key(0, 2, 1.0f), 1);  // Shift+Tab: round to the last knob, mix
+    EXPECT_EQ(key(0, 13, 1.0f), 1); // Shift+right
+    EXPECT_EQ(key(0, 14), 1);       // down
+    EXPECT_EQ(key(0, 11, 4.0f), 0); // Ctrl+left is the host's
+    EXPECT_EQ(key('a', 0), 0);
+    EXPECT_EQ(host.dispatch(effect, effEditKeyUp, 0, 14), 1);
+    EXPECT_EQ(host.dispatch(effect, effEditKeyUp, 'a', 0), 0);
+    EXPECT_EQ(edits(),
+              (std::vector<std::string>{"begin 0", "0 0.6000", "end 0", "begin 4", "4 0.5100",
+                                        "end 4", "begin 4", "4 0.4100", "end 4"}));
+    idle();
+    expectShown("after the keys");
+
+    // A lamp click takes the focus: arrows then do nothing until Tab.
+    perform({at(kLamp48X, kLamp44Y), press(), release()},
+            [&] { return heard(audioMasterEndEdit, 5); });
+    EXPECT_EQ(edits(), (std::vector<std::string>{"begin 5", "5 8", "end 5"}));
+    EXPECT_EQ(key(0, 12), 0);
+    EXPECT_EQ(key(0, 2), 1);
+    EXPECT_EQ(key(0, 12), 1);
+}
+
+TEST_F(EditorInputTest, HostChangesFromAnotherThreadShowAtTheNextIdleAndAreNotSentBack) {
+    std::thread automation([&] {
+        effect->dispatcher(effect, effSetProgram, 0, 3, nullptr, 0.0f);
+        set(4, 0.125f);
+        set(5, 9.0f);
+    });
+    automation.join();
+    idle();
+    expectShown("program 3, mix and mode from another thread");
+    EXPECT_TRUE(edits().empty());
+}
+
+TEST_F(EditorInputTest, ClosingInTheMiddleOfADragEndsTheEdit) {
+    const float middle[5] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    start(middle, 7, 2);
+    perform({at(kDepthX, kDepthY), press(), at(kDepthX + 20, kDepthY)},
+            [&] { return heard(audioMasterAutomate, 0); });
+    close();
+    EXPECT_EQ(edits(), (std::vector<std::string>{"begin 0", "0 0.6000", "end 0"}));
+    driver->play(release()); // let the button go again for what follows
+    EXPECT_TRUE(edits().empty());
+}
+
+#ifdef _WIN32
+// The system taking the mouse away (another window captures it) ends the drag.
+TEST_F(EditorInputTest, LosingTheCaptureInTheMiddleOfADragEndsTheEdit) {
+    const float middle[5] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    start(middle, 7, 2);
+    perform({at(kDepthX, kDepthY), press(), at(kDepthX + 20, kDepthY)},
+            [&] { return heard(audioMasterAutomate, 0); });
+    SetCapture(static_cast<HWND>(parent.handle()));
+    ReleaseCapture();
+    EXPECT_EQ(edits(), (std::vector<std::string>{"begin 0", "0 0.6000", "end 0"}));
+    driver->play(at(kDepthX + 60, kDepthY));
+    driver->play(release());
+    EXPECT_TRUE(edits().empty());
+}
+#endif
+
+// A drag while another thread automates the same knob: the later write wins,
+// edits stay paired. Run under ThreadSanitizer too.
+TEST_F(EditorInputTest, ConcurrencyOfADragWithAutomationOfTheSameKnob) {
+    const float middle[5] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    start(middle, 7, 0);
+    std::vector<Step> steps = {at(kDepthX - 20, kDepthY), press()};
+    for (int i = 0; i < 120; ++i)
+        steps.push_back(at(kDepthX + (i % 2 ? 20 : -20), kDepthY - 20 + i % 7));
+    steps.push_back(release());
+    std::atomic<bool> stop{false};
+    std::thread automation([&] {
+        for (int i = 0; !stop; ++i)
+            set(0, float(i % 100) / 100.0f);
+    });
+    perform(steps, [&] { return heard(audioMasterEndEdit, 0); });
+    stop = true;
+    automation.join();
+    const std::vector<std::string> heardEdits = edits();
+    ASSERT_GE(heardEdits.size(), 3u);
+    EXPECT_EQ(heardEdits.front(), "begin 0");
+    EXPECT_EQ(heardEdits.back(), "end 0");
+    set(0, 0.25f);
+    idle();
+    expectShown("the host's last value");
+}
+
+} // namespace
