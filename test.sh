@@ -55,7 +55,7 @@ run "Linux, TSan" env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 # finding fails the run and leaves its input in build-fuzz/.
 configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDARURIV_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DDARURIV_TESTS=OFF -DDARURIV_TOOLS=OFF -DDARURIV_BENCH=OFF
+  -DDARURIV_TESTS=OFF -DDARURIV_TOOLS=OFF -DDARURIV_BENCH=OFF -DDARURIV_LV2=OFF
 fuzz_smoke() {
   rm -rf build-fuzz/corpus && mkdir build-fuzz/corpus
   if build-fuzz/daruriv-fuzz -max_total_time=60 -timeout=10 -print_final_stats=1 \

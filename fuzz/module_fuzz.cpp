@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kMaxCalls = 300;
 constexpr int32_t kMaxBlock = 4096;
-constexpr int kMaxInstances = 4;
+constexpr int kMaxInstances = 16;
 
 [[noreturn]] void finding(const char* what, long a = 0, long b = 0) {
     std::fprintf(stderr, "daruriv-fuzz: %s (%ld, %ld)\n", what, a, b);
@@ -190,9 +190,26 @@ void getParameter(Session& s, Bytes& in) {
 
 // --- Audio ---------------------------------------------------------------------
 
-// The rounding of the two crossfades may add an ulp or two to a sample.
-bool noLouder(float out, float in) {
-    return std::fabs(out) <= std::fabs(in) * (1.0f + 8.0f * 1.1920929e-7f);
+// The harness's own loops over samples: their branches say nothing about the
+// module, and tracing them would take most of each run.
+#define HARNESS_LOOP __attribute__((no_sanitize("coverage")))
+
+// Full-scale noise from a seed, made quieter by some bits.
+HARNESS_LOOP void noise(std::vector<float>& samples, uint32_t& seed, int quieter) {
+    for (float& x : samples) {
+        seed = seed * 1664525u + 1013904223u;
+        x = float(int32_t(seed) >> quieter) / 2147483648.0f;
+    }
+}
+
+// The first sample that is not finite or louder than its input, or -1. The
+// rounding of the two crossfades may add an ulp or two.
+HARNESS_LOOP long firstLouder(const std::vector<float>& out, const std::vector<float>& in) {
+    for (size_t i = 0; i < out.size(); ++i)
+        if (!std::isfinite(out[i]) ||
+            !(std::fabs(out[i]) <= std::fabs(in[i]) * (1.0f + 8.0f * 1.1920929e-7f)))
+            return long(i);
+    return -1;
 }
 
 void process(Session& s, Bytes& in) {
@@ -207,10 +224,7 @@ void process(Session& s, Bytes& in) {
     std::vector<float> source[2], sink[2];
     for (int c = 0; c < 2; ++c) {
         source[c].resize(n);
-        for (float& x : source[c]) {
-            seed = seed * 1664525u + 1013904223u;
-            x = float(int32_t(seed) >> quieter) / 2147483648.0f;
-        }
+        noise(source[c], seed, quieter);
         sink[c] = inPlace ? source[c] : std::vector<float>(n, std::nanf(""));
     }
     const std::vector<float> original[2] = {source[0], source[1]};
@@ -223,18 +237,14 @@ void process(Session& s, Bytes& in) {
             // Nothing written, not even the sample the buffer holds.
             const float before = inPlace ? original[c][0] : std::nanf("");
             REQUIRE(std::memcmp(&sink[c][0], &before, sizeof before) == 0, frames);
-            continue;
-        }
-        if (s.hostile) continue;
-        for (size_t i = 0; i < n; ++i) {
-            REQUIRE(std::isfinite(sink[c][i]), c, long(i));
-            REQUIRE(noLouder(sink[c][i], original[c][i]), c, long(i));
+        } else if (!s.hostile) {
+            REQUIRE(firstLouder(sink[c], original[c]) < 0, c, firstLouder(sink[c], original[c]));
         }
     }
 }
 
-// A few instances per input at most: making one costs more than the rest of
-// a run.
+// A bounded number of instances per input, so that no input spends its run
+// making them.
 void recreate(Session& s, Bytes&) {
     if (++s.instances > kMaxInstances) return;
     s.close();
@@ -262,7 +272,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::fprintf(stderr, "daruriv-fuzz: cannot load %s\n", modulePath().c_str());
         std::exit(2);
     }
-    return 0;
+    // One more instance for the whole run, as in a session with the effect on
+    // another track: what instances share stays made, and each run costs only
+    // its own instance.
+    static AEffect* const other = gEntry(quietHost);
+    return other ? 0 : 2;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
