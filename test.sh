@@ -9,8 +9,8 @@ jobs=$(nproc)
 
 scripts/deps.sh all
 
-# Warnings as errors (-DDARURIV_WERROR=ON) once every file builds without one.
-werror=OFF
+# Warnings as errors here and in CI; a user's build (quickstart.sh) keeps them warnings.
+werror=ON
 
 configure() { # dir, extra cmake arguments...
   local dir=$1
