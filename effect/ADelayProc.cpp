@@ -39,6 +39,13 @@ template <class V> constexpr int kLanesOf = int(sizeof(V) / sizeof(float));
 // (On Windows the compiler does not align the stack for 32-byte spills.)
 #define DARURIV_AVX2 1
 #define DARURIV_AVX2_CODE __attribute__((target("avx2,bmi2")))
+// GCC builds write a few AVX2 instructions out where the compiler would not
+// choose them; clang checks the operands of an asm against the enclosing
+// function's target, and sanitizer builds keep the plain loads, whose bounds
+// they check.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#define DARURIV_AVX2_ASM 1
+#endif
 #endif
 
 // Table entries at the given indices, one per lane: scalar loads, which on
@@ -47,10 +54,10 @@ template <class V> DARURIV_INLINE V tableLanes(const float* table, const uint32_
 template <> DARURIV_INLINE f4 tableLanes<f4>(const float* table, const uint32_t* at) {
     return f4{table[at[0]], table[at[1]], table[at[2]], table[at[3]]};
 }
-#if defined(DARURIV_AVX2) && !defined(__SANITIZE_ADDRESS__)
+#ifdef DARURIV_AVX2
+#ifdef DARURIV_AVX2_ASM
 // Four entries into a lane of four, one load-and-insert each, which the
-// compiler does not choose (it pairs them and shuffles). Sanitizer builds
-// keep the plain loads, whose bounds they check.
+// compiler does not choose (it pairs them and shuffles).
 DARURIV_INLINE f4 tableQuad(const float* table, const uint32_t* at) {
     f4 r;
     asm("vmovss (%1,%q2,4), %0\n\t"
@@ -71,6 +78,7 @@ template <> DARURIV_INLINE f8 tableLanes<f8>(const float* table, const uint32_t*
     const f4 low = tableQuad(table, at), high = tableQuad(table, at + 4);
     return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
 }
+#endif
 
 // The significands of n frames of a run, each at most two adds from the
 // first, so that they do not wait on one another.
@@ -179,7 +187,7 @@ template <> DARURIV_INLINE f4 maxOf(const f4& a, const f4& b) {
     return f4(_mm_max_ps(__m128(a), __m128(b)));
 }
 #endif
-#ifdef DARURIV_AVX2
+#ifdef DARURIV_AVX2_ASM
 // For AVX2 lanes the compiler would make a compare and a blend. Intrinsics
 // would not inline into these generic helpers; the instructions are only ever
 // reached inlined into the AVX2 kernel.
@@ -255,10 +263,12 @@ template <> DARURIV_INLINE f4 splat<f4>(float x) {
     const f4 first = {x};
     return __builtin_shufflevector(first, first, 0, 0, 0, 0);
 }
+#ifdef DARURIV_AVX2
 template <> DARURIV_INLINE f8 splat<f8>(float x) {
     const f4 first = {x};
     return __builtin_shufflevector(first, first, 0, 0, 0, 0, 0, 0, 0, 0);
 }
+#endif
 
 // A live value for the frames of the lanes, read once for the group: with no
 // order between the host's store and these loads, one read serves as well as
