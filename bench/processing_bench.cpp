@@ -18,7 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "effect/oscillator.h"
+#include "dsp/oscillator.h"
 #include "tests/host.h"
 
 namespace {

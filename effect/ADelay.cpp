@@ -1,10 +1,11 @@
-// The effect's identity, parameters and programs. Processing is in ADelayProc.cpp.
+// The effect's identity, parameters and programs around the audio core.
 #include "effect/ADelay.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "editor/SDEditor.h"
+#include "effect/identity.h"
 
 namespace {
 
@@ -19,28 +20,12 @@ bool isParameter(int32_t index) {
 
 } // namespace
 
+// The core comes first: rate mode 7, the rate factors, the tables and the
+// oscillators at their start, all before program 0 is selected.
 ADelay::ADelay(audioMasterCallback audioMaster)
     : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
-    sampleRateMode.store(kFirstRateMode, relaxed);
-    rateFactors[0] = 1.0f;
-    rateFactors[1] = 0.91875f;
-    rateFactors[2] = 0.5f;
-    rateFactors[3] = 0.459375f;
-
     programs = new TremoloProgram[kNumPrograms];
     initFactoryPrograms();
-
-    mix.store(0.0f, relaxed);
-    tremoloPhase = 0.0f;
-    pannerPhase = 0.0f;
-    pannerSpeed.store(0.0f, relaxed);
-    tremoloDepth.store(0.0f, relaxed);
-    stereoPanner.store(0.0f, relaxed);
-    tremoloSpeed.store(0.0f, relaxed);
-
-    buildTables();
-    tremoloIndex = 0;
-    pannerIndex = 0;
 
     setProgram(0);
 
@@ -74,49 +59,31 @@ void ADelay::initFactoryPrograms() {
 // --- Identity ----------------------------------------------------------------
 
 bool ADelay::getEffectName(char* name) {
-    copyText(name, "Daruriv 64", kVstMaxEffectNameLen - 1);
+    copyText(name, kEffectName, kVstMaxEffectNameLen - 1);
     return true;
 }
 
 bool ADelay::getVendorString(char* text) {
-    copyText(text, "Zodovud Music", kVstMaxVendorStrLen - 1);
+    copyText(text, kVendorString, kVstMaxVendorStrLen - 1);
     return true;
 }
 
 bool ADelay::getProductString(char* text) {
-    copyText(text, "Zodovud's Tremolo", kVstMaxProductStrLen - 1);
+    copyText(text, kProductString, kVstMaxProductStrLen - 1);
     return true;
 }
 
 // --- Parameters ----------------------------------------------------------------
 
-// Where each float parameter lives, in the effect and in a program record.
-const ADelay::FloatField ADelay::kFloatFields[kSampleRate] = {
-    {&ADelay::tremoloDepth, &TremoloProgram::tremoloDepth},
-    {&ADelay::tremoloSpeed, &TremoloProgram::tremoloSpeed},
-    {&ADelay::stereoPanner, &TremoloProgram::stereoPanner},
-    {&ADelay::pannerSpeed, &TremoloProgram::pannerSpeed},
-    {&ADelay::mix, &TremoloProgram::mix},
-};
-
 void ADelay::setParameter(int32_t index, float value) {
-    // The record first, then the effect's field.
-    TremoloProgram& p = programs[curProgram.load(relaxed)];
-    if (index >= 0 && index < kSampleRate) {
-        (p.*kFloatFields[index].program).store(value, relaxed);
-        (this->*kFloatFields[index].effect).store(value, relaxed);
-    } else if (index == kSampleRate) {
-        const int32_t mode = rateModeFromFloat(value);
-        p.sampleRateMode.store(mode, relaxed);
-        sampleRateMode.store(mode, relaxed);
-    }
+    // The record first, then the field the audio reads.
+    storeParameter(programs[curProgram.load(relaxed)], index, value);
+    storeParameter(core, index, value);
     if (editor) static_cast<AEffGUIEditor*>(editor)->setParameter(index, value);
 }
 
 float ADelay::getParameter(int32_t index) {
-    if (index >= 0 && index < kSampleRate) return (this->*kFloatFields[index].effect).load(relaxed);
-    if (index == kSampleRate) return float(sampleRateMode.load(relaxed));
-    return 0.0f;
+    return loadParameter(core, index);
 }
 
 void ADelay::getParameterName(int32_t index, char* text) {
@@ -130,7 +97,7 @@ void ADelay::getParameterLabel(int32_t index, char* text) {
 void ADelay::getParameterDisplay(int32_t index, char* text) {
     if (!isParameter(index)) return;
     if (kParameterInfo[index].display == DisplayKind::intText)
-        int2string(sampleRateMode.load(relaxed), text, kVstMaxParamStrLen);
+        int2string(core.sampleRateMode.load(relaxed), text, kVstMaxParamStrLen);
     else
         float2string(getParameter(index), text, kVstMaxParamStrLen);
 }

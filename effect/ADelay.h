@@ -1,24 +1,21 @@
 // The Daruriv effect: a tremolo followed by a stereo auto-panner.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
+#include "dsp/tremolo_core.h"
 #include "effect/parameters.h"
 #include "effect/programs.h"
 #include "vst/audioeffectx.h"
-
-constexpr int32_t kTremoloTableSize = 18002;
-constexpr int32_t kPannerTableSize = 36004;
-constexpr int32_t kNumRateModes = 4;
-constexpr int32_t kFirstRateMode = 7; // 7..10: host rates 44.1, 48, 88.2, 96 kHz
 
 class ADelay : public AudioEffectX {
 public:
     explicit ADelay(audioMasterCallback audioMaster);
     ~ADelay() override;
 
-    void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override;
+    void processReplacing(float** inputs, float** outputs, int32_t sampleFrames) override {
+        core.process(inputs, outputs, sampleFrames);
+    }
 
     void setParameter(int32_t index, float value) override;
     float getParameter(int32_t index) override;
@@ -39,32 +36,7 @@ public:
 
 private:
     void initFactoryPrograms();
-    void buildTables();
 
-    struct FloatField {
-        std::atomic<float> ADelay::*effect;
-        std::atomic<float> TremoloProgram::*program;
-    };
-    static const FloatField kFloatFields[kSampleRate];
-
-    // Fields shared with the audio thread are written whole by setParameter and
-    // read by processReplacing; relaxed atomics keep that race-free at the cost
-    // of plain loads and stores.
-    const float* tremoloTable = nullptr; // shared by every instance, read-only
-    const float* pannerTable = nullptr;
-    uint32_t tremoloIndex = 0;
-    uint32_t pannerIndex = 0;
-    float tremoloPhase = 0.0f;
-    float pannerPhase = 0.0f;
+    TremoloCore core; // the audio path and the six parameter values
     TremoloProgram* programs = nullptr;
-    std::atomic<float> stereoPanner{0.0f};
-    std::atomic<float> tremoloSpeed{0.0f};
-    std::atomic<float> pannerSpeed{0.0f};
-    std::atomic<float> tremoloDepth{0.0f};
-    std::atomic<int32_t> sampleRateMode{0};
-    std::atomic<float> mix{0.0f};
-    float rateFactors[kNumRateModes] = {};
-
-    static_assert(std::atomic<float>::is_always_lock_free, "parameter fields must be lock-free");
-    static_assert(sizeof(std::atomic<float>) == 4, "parameter fields are single 32-bit values");
 };

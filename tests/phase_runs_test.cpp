@@ -18,7 +18,7 @@
 #include <vector>
 #include <xmmintrin.h>
 
-#include "effect/oscillator.h"
+#include "dsp/oscillator.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The audio path: sine tables, oscillators and processReplacing.
+// The audio path: sine tables, oscillators and process.
 //
 // Every sample goes through the same single-precision operations, in the same
 // order, as the plain per-frame description: copy, tremolo, then panner, each
@@ -13,8 +13,8 @@
 #include <immintrin.h>
 #endif
 
-#include "effect/ADelay.h"
-#include "effect/oscillator.h"
+#include "dsp/tremolo_core.h"
+#include "dsp/oscillator.h"
 
 namespace {
 
@@ -414,14 +414,30 @@ float wrapIncrement(float increment, float length) {
     return wrapped < length ? wrapped : 0.0f;
 }
 
-void ADelay::buildTables() {
+TremoloCore::TremoloCore() {
+    sampleRateMode.store(kFirstRateMode, relaxed);
+    rateFactors[0] = 1.0f;
+    rateFactors[1] = 0.91875f;
+    rateFactors[2] = 0.5f;
+    rateFactors[3] = 0.459375f;
+    buildTables(); // the values, phases and indices start at 0 where declared
+}
+
+void TremoloCore::restart() {
+    tremoloPhase = 0.0f;
+    pannerPhase = 0.0f;
+    tremoloIndex = 0;
+    pannerIndex = 0;
+}
+
+void TremoloCore::buildTables() {
     const SineTables& tables = sineTables();
     tremoloTable = tables.entries;
     pannerTable = tables.entries;
 }
 
-void ADelay::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
-    if (sampleFrames <= 0) return;
+void TremoloCore::process(const float* const* inputs, float* const* outputs, int32_t frames) {
+    if (frames <= 0) return;
 
     const int32_t mode = sampleRateMode.load(relaxed);
     const uint32_t slot = uint32_t(mode) - uint32_t(kFirstRateMode);
@@ -440,8 +456,8 @@ void ADelay::processReplacing(float** inputs, float** outputs, int32_t sampleFra
     float* outL = outputs[0];
     float* outR = outputs[1];
     if (!tremoloOn && !pannerOn) {
-        copyChannel(inL, outL, sampleFrames);
-        copyChannel(inR, outR, sampleFrames);
+        copyChannel(inL, outL, frames);
+        copyChannel(inR, outR, frames);
         return;
     }
 
@@ -451,11 +467,11 @@ void ADelay::processReplacing(float** inputs, float** outputs, int32_t sampleFra
     const LiveParameters live{tremoloDepth, stereoPanner, mix};
 
     if (tremoloOn && pannerOn)
-        processBlock<true, true>(inL, inR, outL, outR, sampleFrames, tremolo, panner, live);
+        processBlock<true, true>(inL, inR, outL, outR, frames, tremolo, panner, live);
     else if (tremoloOn)
-        processBlock<true, false>(inL, inR, outL, outR, sampleFrames, tremolo, panner, live);
+        processBlock<true, false>(inL, inR, outL, outR, frames, tremolo, panner, live);
     else
-        processBlock<false, true>(inL, inR, outL, outR, sampleFrames, tremolo, panner, live);
+        processBlock<false, true>(inL, inR, outL, outR, frames, tremolo, panner, live);
 
     tremoloPhase = tremolo.phase;
     tremoloIndex = tremolo.index;

@@ -1,0 +1,6 @@
+// Who the effect says it is: to VST hosts, and in the LV2 description.
+#pragma once
+
+inline constexpr const char* kEffectName = "Daruriv 64";
+inline constexpr const char* kVendorString = "Zodovud Music";
+inline constexpr const char* kProductString = "Zodovud's Tremolo";
