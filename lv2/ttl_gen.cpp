@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "effect/identity.h"
 #include "lv2/plugin_info.h"
 
 namespace {
@@ -125,15 +126,14 @@ std::string description() {
     for (uint32_t i = 0; i < kNumPorts; ++i)
         ports.push_back(port(i));
     return kPrefixes +
-           subject(plugin(),
-                   {{"a", "lv2:Plugin , lv2:ModulatorPlugin , doap:Project"},
-                    {"doap:name", quoted("Daruriv 64")},
-                    {"doap:maintainer", node({{"foaf:name", quoted("Zodovud Music")}}, 1)},
-                    {"rdfs:comment", quoted("A stereo tremolo and auto-panner.")},
-                    {"lv2:minorVersion", "0"},
-                    {"lv2:microVersion", "0"},
-                    {"lv2:optionalFeature", "lv2:hardRTCapable"},
-                    {"lv2:port", objects(ports)}});
+           subject(plugin(), {{"a", "lv2:Plugin , lv2:ModulatorPlugin , doap:Project"},
+                              {"doap:name", quoted(kEffectName)},
+                              {"doap:maintainer", node({{"foaf:name", quoted(kVendorString)}}, 1)},
+                              {"rdfs:comment", quoted("A stereo tremolo and auto-panner.")},
+                              {"lv2:minorVersion", "0"},
+                              {"lv2:microVersion", "0"},
+                              {"lv2:optionalFeature", "lv2:hardRTCapable"},
+                              {"lv2:port", objects(ports)}});
 }
 
 // A program sets the five sound values; the rate mode stays as it is, as with

@@ -211,6 +211,23 @@ TEST_F(Lv2Tools, BinaryExportsOnlyTheDescriptor) {
     EXPECT_EQ(exported, std::vector<std::string>{"lv2_descriptor"}) << r.out;
 }
 
+// The DSP binary is the audio core alone: no VST effect, no editor, no window
+// toolkit, nothing of X11, so it loads in hosts and on machines without them.
+TEST_F(Lv2Tools, BinaryHoldsTheAudioCoreAndNoWindow) {
+    const std::string binary = gBundle + "/daruriv_dsp.so";
+    const Result libraries = run({"ldd", binary});
+    ASSERT_EQ(libraries.status, 0) << libraries.err;
+    for (const char* library : {"libxcb", "libX11", "libXau"})
+        EXPECT_EQ(libraries.out.find(library), std::string::npos) << libraries.out;
+
+    const Result symbols = run({"nm", "-C", binary});
+    ASSERT_EQ(symbols.status, 0) << symbols.err;
+    EXPECT_NE(symbols.out.find("TremoloCore::process"), std::string::npos) << symbols.out;
+    for (const char* name : {"ADelay", "AudioEffect", "SDEditor", "AEffGUIEditor", "AEffEditor",
+                             "CFrame", "CBitmap", "xcb_"})
+        EXPECT_EQ(symbols.out.find(name), std::string::npos) << name;
+}
+
 // The parameter each control port stands for, by the name daruriv-render takes.
 const std::pair<const char*, const char*> kParameterOf[] = {
     {"tremolo_depth", "Tremolo Depth"},
