@@ -1,13 +1,15 @@
 // Cost of processReplacing per stereo frame, through the AEffect record of one
-// or more builds of the module, beside two baselines: copying both channels
-// (the memory bound) and advancing the two phases one frame at a time (the
-// serial chain of additions), and the cost of making an instance.
+// or more builds of the module, and of the audio core it forwards to, called
+// directly as the LV2 plug-in calls it; beside two baselines: copying both
+// channels (the memory bound) and advancing the two phases one frame at a
+// time (the serial chain of additions); and the cost of making an instance.
 //
 //   daruriv-bench [--module=LABEL=PATH]... [benchmark options]
 //
 // Without --module: the built module ("module") and its test build with the
-// SSE kernel only ("sse"). Modules labelled "before..." (see
-// build-before.sh) are the yardstick of the others in the summary.
+// SSE kernel only ("sse"); the core ("core") is always the one linked in.
+// Modules labelled "before..." (see build-before.sh) are the yardstick of the
+// others in the summary.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include "dsp/oscillator.h"
+#include "dsp/tremolo_core.h"
+#include "effect/programs.h"
 #include "tests/host.h"
 
 namespace {
@@ -54,11 +58,10 @@ void setFrameCounter(benchmark::State& state, int64_t frames) {
                                                benchmark::Counter::kInvert);
 }
 
-void processReplacing(benchmark::State& state, const Module& module, Paths paths, bool inPlace,
-                      float level) {
+// Blocks of frames through process(inputs, outputs, frames).
+template <class Process>
+void processBlocks(benchmark::State& state, const Process& process, bool inPlace, float level) {
     const int32_t frames = int32_t(state.range(0));
-    Instance instance(module.path, paths);
-    if (!instance.effect) return state.SkipWithError(("cannot load " + module.path).c_str());
     std::vector<float> inL(size_t(frames), level), inR(size_t(frames), -level);
     std::vector<float> outL(inL.size()), outR(inR.size());
     for (int32_t i = 0; i < frames; ++i)
@@ -66,7 +69,6 @@ void processReplacing(benchmark::State& state, const Module& module, Paths paths
     float* inputs[2] = {inL.data(), inR.data()};
     float* outputs[2] = {outL.data(), outR.data()};
     float** out = inPlace ? inputs : outputs;
-    AEffect* e = instance.effect;
     // In place, the gains would shrink the same samples pass after pass into
     // subnormals; each pass starts again from the input (a copy of both
     // channels, the cost of the copy baseline).
@@ -76,10 +78,34 @@ void processReplacing(benchmark::State& state, const Module& module, Paths paths
             std::memcpy(inL.data(), freshL.data(), freshL.size() * sizeof(float));
             std::memcpy(inR.data(), freshR.data(), freshR.size() * sizeof(float));
         }
-        e->processReplacing(e, inputs, out, frames);
+        process(inputs, out, frames);
         benchmark::ClobberMemory();
     }
     setFrameCounter(state, frames);
+}
+
+void processReplacing(benchmark::State& state, const Module& module, Paths paths, bool inPlace,
+                      float level) {
+    Instance instance(module.path, paths);
+    if (!instance.effect) return state.SkipWithError(("cannot load " + module.path).c_str());
+    AEffect* e = instance.effect;
+    processBlocks(
+        state, [e](float** in, float** out, int32_t n) { e->processReplacing(e, in, out, n); },
+        inPlace, level);
+}
+
+// The core of this build at "Warble", as the modules are measured.
+void coreProcess(benchmark::State& state, bool inPlace) {
+    TremoloCore core;
+    const FactoryProgram& warble = kFactoryPrograms[2];
+    core.tremoloDepth.store(warble.tremoloDepth);
+    core.tremoloSpeed.store(warble.tremoloSpeed);
+    core.stereoPanner.store(warble.stereoPanner);
+    core.pannerSpeed.store(warble.pannerSpeed);
+    core.mix.store(warble.mix);
+    processBlocks(
+        state, [&core](float** in, float** out, int32_t n) { core.process(in, out, n); }, inPlace,
+        0.5f);
 }
 
 // An instance made and closed through the entry point, after the first, which
@@ -203,6 +229,13 @@ void registerBenchmarks(const std::vector<Module>& modules) {
         benchmark::RegisterBenchmark((m.label + "/construction").c_str(),
                                      [m](benchmark::State& s) { construction(s, m); });
     }
+    for (bool inPlace : {false, true})
+        benchmark::RegisterBenchmark(inPlace ? "core/process/both/in_place"
+                                             : "core/process/both/out_of_place",
+                                     [inPlace](benchmark::State& s) { coreProcess(s, inPlace); })
+            ->Arg(32)
+            ->Arg(512)
+            ->Arg(4096);
     benchmark::RegisterBenchmark("baseline/copy", copyBaseline)->Arg(32)->Arg(512)->Arg(4096);
     benchmark::RegisterBenchmark("baseline/phase_chains", phaseChainBaseline)
         ->Arg(32)
@@ -210,33 +243,39 @@ void registerBenchmarks(const std::vector<Module>& modules) {
         ->Arg(4096);
 }
 
-// Both paths per module and block size: ns per frame, and its ratio to the
-// serial phase chains and to each "before" module of the same run.
+// Both paths per module (and for the core) and block size: ns per frame, and
+// its ratio to the serial phase chains and to each "before" module of the
+// same run.
 void printSummary(const std::vector<Module>& modules, RatioReporter& r) {
-    std::vector<const Module*> yardsticks;
-    for (const Module& m : modules)
-        if (m.label.compare(0, 6, "before") == 0) yardsticks.push_back(&m);
+    struct Row {
+        std::string label, prefix; // prefix of the benchmark names
+    };
+    std::vector<Row> rows, yardsticks;
+    for (const Module& m : modules) {
+        rows.push_back({m.label, m.label + "/processReplacing"});
+        if (m.label.compare(0, 6, "before") == 0) yardsticks.push_back(rows.back());
+    }
+    rows.push_back({"core", "core/process"});
     std::printf("\nBoth paths, ns per frame (best repetition), and ratios in this run:\n");
     std::printf("  %-12s %-13s %6s %8s", "module", "buffers", "frames", "ns");
     std::printf(" %8s", "/chain");
-    for (const Module* y : yardsticks)
-        std::printf(" %12s", ("/" + y->label).c_str());
+    for (const Row& y : yardsticks)
+        std::printf(" %12s", ("/" + y.label).c_str());
     std::printf("\n");
-    for (const Module& m : modules)
+    for (const Row& row : rows)
         for (const char* place : {"out_of_place", "in_place"})
             for (const char* size : {"32", "512", "4096"}) {
-                auto ns = [&](const Module& of) -> double {
-                    auto it = r.nsPerFrame.find(of.label + "/processReplacing/both/" + place + "/" +
-                                                size);
+                auto ns = [&](const Row& of) -> double {
+                    auto it = r.nsPerFrame.find(of.prefix + "/both/" + place + "/" + size);
                     return it == r.nsPerFrame.end() ? 0.0 : it->second;
                 };
-                const double own = ns(m);
+                const double own = ns(row);
                 const double chain = r.nsPerFrame[std::string("baseline/phase_chains/") + size];
                 if (own <= 0.0) continue;
-                std::printf("  %-12s %-13s %6s %8.3f %8.2f", m.label.c_str(), place, size, own,
+                std::printf("  %-12s %-13s %6s %8.3f %8.2f", row.label.c_str(), place, size, own,
                             chain > 0.0 ? own / chain : 0.0);
-                for (const Module* y : yardsticks)
-                    std::printf(" %12.2f", ns(*y) > 0.0 ? own / ns(*y) : 0.0);
+                for (const Row& y : yardsticks)
+                    std::printf(" %12.2f", ns(y) > 0.0 ? own / ns(y) : 0.0);
                 std::printf("\n");
             }
     std::printf("\nAn instance after the first, microseconds:\n");
