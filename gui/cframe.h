@@ -60,8 +60,8 @@ public:
     // Ends the gesture without a release (the system took the mouse away).
     void onMouseCancel() override;
     bool onWheel(const CPoint& where, float distance, int32_t buttons) override;
-    bool onKeyDown(const VstKeyCode& key) override;
-    bool onKeyUp(const VstKeyCode& key) override;
+    bool onKeyDown(const CKeyCode& key) override;
+    bool onKeyUp(const CKeyCode& key) override;
     void setFocusView(CView* view) { focusView = view; }
     CView* getFocusView() const { return focusView; }
 

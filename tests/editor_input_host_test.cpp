@@ -406,7 +406,9 @@ TEST_F(EditorInputTest, GesturesReachTheHostAsEditsAndShowInTheWindow) {
         start(c.knobs, 7, c.knobMode);
         EXPECT_EQ(perform(c.steps), c.heard) << c.name;
         EXPECT_NEAR(param(0), c.depth, 1e-4) << c.name;
-        if (c.depth == 0.0f || c.depth == 1.0f) EXPECT_EQ(param(0), c.depth) << c.name;
+        if (c.depth == 0.0f || c.depth == 1.0f) {
+            EXPECT_EQ(param(0), c.depth) << c.name;
+        }
         expectShown(c.name);
     }
     EXPECT_EQ(param(5), 7.0f);

@@ -1,0 +1,102 @@
+#include "editor/panel.h"
+
+#include "resources/resource_ids.h"
+
+namespace {
+
+CRect rectOf(const ControlPlace& place) {
+    return CRect(place.left, place.top, place.right, place.bottom);
+}
+
+CColor colorOf(const KeyColor& key) {
+    return CColor{key.red, key.green, key.blue, 255};
+}
+
+} // namespace
+
+Panel::Panel()
+    : backgroundBitmap(new CBitmap(kBitmapBackground)), knobBitmap(new CBitmap(kBitmapKnobStrip)),
+      lampBitmap(new CBitmap(kBitmapRateLamp)) {}
+
+Panel::~Panel() {
+    backgroundBitmap->forget();
+    knobBitmap->forget();
+    lampBitmap->forget();
+}
+
+CFrame* Panel::makeFrame(void* parent, CFrameOwner* owner) const {
+    auto* frame = new CFrame(
+        CRect(0, 0, backgroundBitmap->getWidth(), backgroundBitmap->getHeight()), parent, owner);
+    if (parent && frame->isHeadless()) {
+        // No window could be made in that parent: refused, with nothing left.
+        frame->forget();
+        return nullptr;
+    }
+    return frame;
+}
+
+void Panel::addControls(CFrame* frame, CControlListener* listener, const Values& values) {
+    frame->setBackground(backgroundBitmap);
+    knobBitmap->setTransparentColor(colorOf(kKnobKeyColor));
+    lampBitmap->setTransparentColor(colorOf(kLampKeyColor));
+    addKnobs(frame, listener, values);
+    addLamps(frame, listener, values.rateMode);
+}
+
+void Panel::addKnobs(CFrame* frame, CControlListener* listener, const Values& values) {
+    for (int32_t i = 0; i < kNumKnobs; ++i) {
+        const ControlPlace& place = kKnobPlaces[i];
+        auto* knob = new CAnimKnob(rectOf(place), listener, place.tag, kKnobImages, kKnobImageSize,
+                                   knobBitmap, CPoint(0, 0));
+        knobs[i] = knob;
+        knob->setValue(values.knobs[place.tag]);
+        knob->setTransparency(true);
+        frame->addView(knob);
+    }
+}
+
+void Panel::addLamps(CFrame* frame, CControlListener* listener, int32_t rateMode) {
+    for (int32_t i = 0; i < kNumLamps; ++i) {
+        const ControlPlace& place = kLampPlaces[i];
+        auto* lamp =
+            new COnOffButton(rectOf(place), listener, place.tag, lampBitmap, kUpdateBeforeListener);
+        lamps[i] = lamp;
+        lamp->setValue(place.tag == rateMode ? 1.0f : 0.0f);
+        frame->addView(lamp);
+        lamp->setTransparency(true);
+    }
+}
+
+void Panel::showRateMode(int32_t rateMode) {
+    if (!isRateMode(rateMode)) return; // the lamps keep the last valid mode
+    for (int32_t i = 0; i < kNumLamps; ++i)
+        if (COnOffButton* lamp = lamps[i])
+            lamp->setValue(kLampPlaces[i].tag == rateMode ? 1.0f : 0.0f);
+}
+
+void Panel::setParameter(int32_t parameter, float value) {
+    if (parameter >= kTremoloDepth && parameter <= kMix) {
+        for (int32_t i = 0; i < kNumKnobs; ++i)
+            if (kKnobPlaces[i].tag == parameter && knobs[i]) knobs[i]->setValue(value);
+    } else if (parameter == kSampleRate) {
+        showRateMode(rateModeFromFloat(value));
+    }
+}
+
+bool Panel::editOf(const CControl& control, int32_t& parameter, float& value) {
+    const int32_t tag = control.getTag();
+    if (tag >= kTremoloDepth && tag <= kMix) {
+        parameter = tag;
+        value = control.getValue();
+    } else if (isRateMode(tag)) {
+        parameter = kSampleRate;
+        value = float(tag); // whatever the lamp's own value now is
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int32_t Panel::parameterOfTag(int32_t tag) {
+    return isRateMode(tag) ? int32_t(kSampleRate) : tag;
+}
