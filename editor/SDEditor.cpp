@@ -52,10 +52,9 @@ void SDEditor::setParameter(int32_t index, float value) {
 }
 
 void SDEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
-    int32_t parameter = 0;
-    float value = 0.0f;
-    if (!Panel::editOf(*control, parameter, value)) return;
-    effect->setParameterAutomated(parameter, value);
+    const std::optional<Panel::Edit> edit = Panel::editOf(*control);
+    if (!edit) return;
+    effect->setParameterAutomated(edit->parameter, edit->value);
     control->setDirty(true);
 }
 

@@ -83,18 +83,12 @@ void Panel::setParameter(int32_t parameter, float value) {
     }
 }
 
-bool Panel::editOf(const CControl& control, int32_t& parameter, float& value) {
+std::optional<Panel::Edit> Panel::editOf(const CControl& control) {
     const int32_t tag = control.getTag();
-    if (tag >= kTremoloDepth && tag <= kMix) {
-        parameter = tag;
-        value = control.getValue();
-    } else if (isRateMode(tag)) {
-        parameter = kSampleRate;
-        value = float(tag); // whatever the lamp's own value now is
-    } else {
-        return false;
-    }
-    return true;
+    if (tag >= kTremoloDepth && tag <= kMix) return Edit{tag, control.getValue()};
+    // Whatever the lamp's own value now is.
+    if (isRateMode(tag)) return Edit{kSampleRate, float(tag)};
+    return std::nullopt;
 }
 
 int32_t Panel::parameterOfTag(int32_t tag) {

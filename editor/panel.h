@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "editor/panel_layout.h"
 #include "gui/canimknob.h"
@@ -20,6 +21,10 @@ public:
     struct Values {
         float knobs[kNumKnobs]; // by parameter
         int32_t rateMode;
+    };
+    struct Edit {
+        int32_t parameter;
+        float value;
     };
 
     // Loads the three bitmaps, held until the panel goes.
@@ -42,9 +47,9 @@ public:
     void setParameter(int32_t parameter, float value);
 
     // The parameter edit that a user's change of `control` makes: a knob's
-    // value, or a lamp's rate mode as the value of kSampleRate. False for a
+    // value, or a lamp's rate mode as the value of kSampleRate. None for a
     // control of no parameter.
-    static bool editOf(const CControl& control, int32_t& parameter, float& value);
+    static std::optional<Edit> editOf(const CControl& control);
     // The parameter whose edit a control brackets with its tag.
     static int32_t parameterOfTag(int32_t tag);
     static bool isRateMode(int32_t mode) { return mode >= 7 && mode <= 10; }

@@ -121,6 +121,10 @@ void CFrame::idle() {
     forget();
 }
 
+void* CFrame::getChildWindow() const {
+    return window ? window->handle() : nullptr;
+}
+
 void CFrame::dispatchPendingPaint() {
     if (window) window->dispatchPendingPaint();
 }

@@ -67,6 +67,8 @@ public:
 
     CFrameOwner* getEditor() const { return editor; }
     void* getSystemWindow() const { return systemWindow; }
+    // The frame's own child window in the parent; null when headless.
+    void* getChildWindow() const;
     bool isHeadless() const { return !window; }
     int32_t getWidth() const { return size.width(); }
     int32_t getHeight() const { return size.height(); }

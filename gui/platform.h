@@ -15,6 +15,8 @@ class CFrame;
 class PlatformWindow {
 public:
     virtual ~PlatformWindow() = default;
+    // The child window itself: an X11 Window id or an HWND.
+    virtual void* handle() const = 0;
     // Copies this part of the frame's surface to the screen.
     virtual void present(const CRect& area) = 0;
     // Delivers the input and exposure that arrived since the last call.

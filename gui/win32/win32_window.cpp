@@ -22,6 +22,7 @@ public:
     ~Win32Window() override;
 
     bool create(HWND parent);
+    void* handle() const override { return hwnd; }
     void present(const CRect& area) override;
     void dispatchPendingPaint() override;
 

@@ -88,6 +88,7 @@ public:
     ~X11Window() override;
 
     bool create(xcb_window_t parent);
+    void* handle() const override { return reinterpret_cast<void*>(uintptr_t(window)); }
     void present(const CRect& area) override;
     void pollEvents() override;
     void dispatchPendingPaint() override;
