@@ -122,7 +122,7 @@ void CFrame::idle() {
 }
 
 void* CFrame::getChildWindow() const {
-    return window ? window->handle() : nullptr;
+    return window ? window->nativeWindow() : nullptr;
 }
 
 void CFrame::dispatchPendingPaint() {

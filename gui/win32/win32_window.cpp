@@ -22,7 +22,6 @@ public:
     ~Win32Window() override;
 
     bool create(HWND parent);
-    void* handle() const override { return hwnd; }
     void present(const CRect& area) override;
     void dispatchPendingPaint() override;
 
@@ -42,7 +41,7 @@ private:
     bool buttonDown(UINT message, WPARAM w, LPARAM l, LRESULT& result);
     bool buttonUp(UINT message, WPARAM w, LPARAM l, LRESULT& result);
     bool captureChanged(UINT, WPARAM, LPARAM l, LRESULT& result);
-    bool move(UINT, WPARAM w, LPARAM l, LRESULT& result);
+    bool mouseMove(UINT, WPARAM w, LPARAM l, LRESULT& result);
     bool wheel(UINT, WPARAM w, LPARAM l, LRESULT& result);
     bool key(UINT message, WPARAM w, LPARAM, LRESULT& result);
 
@@ -98,6 +97,7 @@ bool Win32Window::create(HWND parent) {
     hwnd = CreateWindowExA(
         0, name, "Daruriv", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
         frame.getWidth(), frame.getHeight(), parent, nullptr, toolkitInstance(), this);
+    native = hwnd;
     return hwnd != nullptr;
 }
 
@@ -195,7 +195,7 @@ bool Win32Window::captureChanged(UINT, WPARAM, LPARAM l, LRESULT& result) {
     return true;
 }
 
-bool Win32Window::move(UINT, WPARAM w, LPARAM l, LRESULT& result) {
+bool Win32Window::mouseMove(UINT, WPARAM w, LPARAM l, LRESULT& result) {
     frame.onMouseMoved(CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l)), buttonsOf(w));
     result = 0;
     return true;
@@ -226,7 +226,7 @@ bool Win32Window::key(UINT message, WPARAM w, LPARAM, LRESULT& result) {
 const Win32Window::Route Win32Window::kRoutes[] = {
     {WM_PAINT, &Win32Window::paint},
     {WM_ERASEBKGND, &Win32Window::erase},
-    {WM_MOUSEMOVE, &Win32Window::move},
+    {WM_MOUSEMOVE, &Win32Window::mouseMove},
     {WM_MOUSEWHEEL, &Win32Window::wheel},
     {WM_LBUTTONDOWN, &Win32Window::buttonDown},
     {WM_LBUTTONDBLCLK, &Win32Window::buttonDown},

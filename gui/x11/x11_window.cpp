@@ -88,7 +88,6 @@ public:
     ~X11Window() override;
 
     bool create(xcb_window_t parent);
-    void* handle() const override { return reinterpret_cast<void*>(uintptr_t(window)); }
     void present(const CRect& area) override;
     void pollEvents() override;
     void dispatchPendingPaint() override;
@@ -186,6 +185,7 @@ bool X11Window::create(xcb_window_t parent) {
                                            values)))
         return false;
     alive = true;
+    native = reinterpret_cast<void*>(uintptr_t(window));
     gc = xcb_generate_id(connection);
     xcb_create_gc(connection, gc, window, 0, nullptr);
     xcb_map_window(connection, window);
