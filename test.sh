@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Linux module (with a display from Xvfb), the
 # same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# concurrency test under ThreadSanitizer, and the Windows DLL under Wine.
+# concurrency test under ThreadSanitizer, a minute of fuzzing, and the Windows
+# DLL under Wine.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
 
 scripts/deps.sh all
 
-# Warnings as errors (-DDARURIV_WERROR=ON) once every file builds without one.
-werror=OFF
+# Warnings as errors here and in CI; a user's build (quickstart.sh) keeps them warnings.
+werror=ON
 
 configure() { # dir, extra cmake arguments...
   local dir=$1
@@ -49,6 +50,23 @@ configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDARURIV_BENCH=OFF -DDAR
   -DCMAKE_EXE_LINKER_FLAGS="$tsan" -DCMAKE_MODULE_LINKER_FLAGS="$tsan"
 run "Linux, TSan" env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir build-tsan --output-on-failure -R 'concurrency|processing'
+
+# Coverage-guided fuzzing for a fixed minute from the seeds in fuzz/corpus; a
+# finding fails the run and leaves its input in build-fuzz/.
+configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDARURIV_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DDARURIV_TESTS=OFF -DDARURIV_TOOLS=OFF -DDARURIV_BENCH=OFF -DDARURIV_LV2=OFF
+fuzz_smoke() {
+  rm -rf build-fuzz/corpus && mkdir build-fuzz/corpus
+  if build-fuzz/daruriv-fuzz -max_total_time=60 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus >build-fuzz/fuzz.log 2>&1; then
+    grep -E '^stat::number_of_executed_units|^Done' build-fuzz/fuzz.log
+  else
+    grep -vE '^#[0-9]+ +(NEW|REDUCE|pulse)|NEW_FUNC' build-fuzz/fuzz.log | tail -60
+    return 1
+  fi
+}
+run "Fuzzing, 60 s" fuzz_smoke
 
 configure build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
 # A fresh Wine prefix each run, with the null display driver: no X server; no

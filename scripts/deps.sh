@@ -10,6 +10,7 @@ linux+=(libsndfile1-dev libpng-dev)           # the renderer and the editor pict
 linux+=(lv2-dev liblilv-dev lilv-utils sordi) # the LV2 bundle and its tests
 extra=(g++-mingw-w64-x86-64 wine wine64 xvfb xauth)
 extra+=(ardour) # a real host, run headless by tests/ardour
+extra+=(clang-14 libclang-rt-14-dev) # the fuzzer
 
 wanted=("${linux[@]}")
 [ "${1:-linux}" = all ] && wanted+=("${extra[@]}")

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -356,12 +357,13 @@ TEST_F(EffectHost, FactoryProgramsInOrder) {
 
 TEST_F(EffectHost, OutOfRangeProgramsAreIgnored) {
     dispatch(effSetProgram, 0, 3);
-    for (intptr_t value : {intptr_t(10), intptr_t(-1), intptr_t(1) << 40}) {
+    for (intptr_t value : {intptr_t(10), intptr_t(-1), intptr_t(1) << 30, intptr_t(INT32_MAX),
+                           intptr_t(INT32_MIN), intptr_t(1) << 40}) {
         EXPECT_EQ(dispatch(effSetProgram, 0, value), 0);
         EXPECT_EQ(dispatch(effGetProgram), 3);
         EXPECT_EQ(get(1), 0.14f);
     }
-    for (int32_t index : {10, -1}) {
+    for (int32_t index : {10, -1, 1 << 30, INT32_MAX, INT32_MIN}) {
         char buffer[32];
         std::memset(buffer, 'q', sizeof buffer);
         EXPECT_EQ(dispatch(effGetProgramNameIndexed, index, 0, buffer), 0);

@@ -47,9 +47,10 @@ target_link_libraries(editor_input_host_test PRIVATE gui_window)
 daruriv_host_test(editor_lifecycle_host_test editor_lifecycle_host_test.cpp)
 target_link_libraries(editor_lifecycle_host_test PRIVATE gui_window)
 if(NOT WIN32)
-  # The host tests skip without a display; where Xvfb is at hand they also
-  # run on a server of their own, so the window is always exercised. Input
-  # from XTest needs a server to itself.
+  # The host tests skip without a display. Where Xvfb is at hand each runs on
+  # a server of its own instead: windows of tests running side by side on one
+  # server would cover each other's pixels, and XTest input needs a server to
+  # itself.
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
     set(xvfb ${XVFB_RUN} -a -s "-screen 0 1024x768x24")
@@ -60,7 +61,8 @@ if(NOT WIN32)
     add_test(NAME editor_lifecycle_concurrency_xvfb
       COMMAND ${xvfb} $<TARGET_FILE:editor_lifecycle_host_test> --gtest_filter=*Thread*
               $<TARGET_FILE:Daruriv>)
-    set_tests_properties(editor_input_host_test PROPERTIES DISABLED TRUE)
+    set_tests_properties(gui_host_test editor_lifecycle_host_test editor_input_host_test
+      PROPERTIES DISABLED TRUE)
     add_test(NAME editor_input_host_test_xvfb
       COMMAND ${xvfb} $<TARGET_FILE:editor_input_host_test> $<TARGET_FILE:Daruriv>)
     # The drag with automation from another thread, for the ThreadSanitizer run.

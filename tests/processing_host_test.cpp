@@ -224,9 +224,10 @@ Stereo slice(const Stereo& s, size_t from, size_t n) {
 }
 
 // One stream, and the same stream interrupted by empty blocks and by requests
-// that must not disturb the oscillators.
+// that must not disturb the oscillators: processed before any resume, while
+// suspended, and after sample rates and block sizes no host should send.
 TEST_F(Processing, EmptyBlocksAndHostStateChangeNothing) {
-    const Stereo in = noise(4000, 13);
+    const Stereo in = noise(6000, 13);
     apply({0.9f, 0.6f, 0.8f, 0.4f, 0.7f, 7});
     const Stereo straight = expected(in);
 
@@ -235,13 +236,17 @@ TEST_F(Processing, EmptyBlocksAndHostStateChangeNothing) {
     effect->processReplacing(effect, none, none, 0);
     effect->processReplacing(effect, none, none, -5);
     dispatch(effMainsChanged, 0, 0);
-    dispatch(effSetSampleRate, 0, 0, nullptr, 96000.0f);
-    dispatch(effSetBlockSize, 0, 77);
+    const Stereo suspended = run(slice(in, 2000, 2000), {2000});
+    for (float rate : {96000.0f, 0.0f, -1.0f, 1.0f, 8000.0f, 768000.0f, 1e9f, std::nanf("")})
+        dispatch(effSetSampleRate, 0, 0, nullptr, rate);
+    for (intptr_t size : {intptr_t(77), intptr_t(0), intptr_t(-1), intptr_t(INT32_MIN)})
+        dispatch(effSetBlockSize, 0, size);
     dispatch(effMainsChanged, 0, 1);
-    const Stereo tail = run(slice(in, 2000, 2000), {2000});
+    const Stereo tail = run(slice(in, 4000, 2000), {2000});
 
     EXPECT_EQ(firstDifference(head, slice(straight, 0, 2000)), -1);
-    EXPECT_EQ(firstDifference(tail, slice(straight, 2000, 2000)), -1);
+    EXPECT_EQ(firstDifference(suspended, slice(straight, 2000, 2000)), -1);
+    EXPECT_EQ(firstDifference(tail, slice(straight, 4000, 2000)), -1);
 }
 
 TEST_F(Processing, ProgramChangesDoNotResetTheOscillators) {

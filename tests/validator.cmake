@@ -1,0 +1,1 @@
+daruriv_host_test(validator_host_test validator_host_test.cpp)
