@@ -67,6 +67,12 @@ void Panel::addLamps(CFrame* frame, CControlListener* listener, int32_t rateMode
     }
 }
 
+CAnimKnob* Panel::knob(int32_t parameter) const {
+    for (int32_t i = 0; i < kNumKnobs; ++i)
+        if (kKnobPlaces[i].tag == parameter) return knobs[i];
+    return nullptr;
+}
+
 void Panel::showRateMode(int32_t rateMode) {
     if (!isRateMode(rateMode)) return; // the lamps keep the last valid mode
     for (int32_t i = 0; i < kNumLamps; ++i)
@@ -75,12 +81,10 @@ void Panel::showRateMode(int32_t rateMode) {
 }
 
 void Panel::setParameter(int32_t parameter, float value) {
-    if (parameter >= kTremoloDepth && parameter <= kMix) {
-        for (int32_t i = 0; i < kNumKnobs; ++i)
-            if (kKnobPlaces[i].tag == parameter && knobs[i]) knobs[i]->setValue(value);
-    } else if (parameter == kSampleRate) {
+    if (parameter == kSampleRate)
         showRateMode(rateModeFromFloat(value));
-    }
+    else if (CAnimKnob* k = knob(parameter))
+        k->setValue(value);
 }
 
 std::optional<Panel::Edit> Panel::editOf(const CControl& control) {

@@ -55,6 +55,9 @@ public:
     static bool isRateMode(int32_t mode) { return mode >= 7 && mode <= 10; }
 
 private:
+    // The knob of a parameter; null before the first addControls, and for
+    // anything but a knob's parameter.
+    CAnimKnob* knob(int32_t parameter) const;
     void addKnobs(CFrame* frame, CControlListener* listener, const Values& values);
     void addLamps(CFrame* frame, CControlListener* listener, int32_t rateMode);
     void showRateMode(int32_t rateMode);
