@@ -7,7 +7,6 @@
 #include <lv2/ui/ui.h>
 
 #include <cstring>
-#include <new>
 
 #include "editor/panel.h"
 #include "lv2/plugin_info.h"
