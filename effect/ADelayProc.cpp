@@ -39,6 +39,13 @@ template <class V> constexpr int kLanesOf = int(sizeof(V) / sizeof(float));
 // (On Windows the compiler does not align the stack for 32-byte spills.)
 #define DARURIV_AVX2 1
 #define DARURIV_AVX2_CODE __attribute__((target("avx2,bmi2")))
+// GCC builds write a few AVX2 instructions out where the compiler would not
+// choose them; clang checks the operands of an asm against the enclosing
+// function's target, and sanitizer builds keep the plain loads, whose bounds
+// they check.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+#define DARURIV_AVX2_ASM 1
+#endif
 #endif
 
 // Table entries at the given indices, one per lane: scalar loads, which on
@@ -47,10 +54,31 @@ template <class V> DARURIV_INLINE V tableLanes(const float* table, const uint32_
 template <> DARURIV_INLINE f4 tableLanes<f4>(const float* table, const uint32_t* at) {
     return f4{table[at[0]], table[at[1]], table[at[2]], table[at[3]]};
 }
+#ifdef DARURIV_AVX2
+#ifdef DARURIV_AVX2_ASM
+// Four entries into a lane of four, one load-and-insert each, which the
+// compiler does not choose (it pairs them and shuffles).
+DARURIV_INLINE f4 tableQuad(const float* table, const uint32_t* at) {
+    f4 r;
+    asm("vmovss (%1,%q2,4), %0\n\t"
+        "vinsertps $0x10, (%1,%q3,4), %0, %0\n\t"
+        "vinsertps $0x20, (%1,%q4,4), %0, %0\n\t"
+        "vinsertps $0x30, (%1,%q5,4), %0, %0"
+        : "=&x"(r)
+        : "r"(table), "r"(uint64_t(at[0])), "r"(uint64_t(at[1])), "r"(uint64_t(at[2])),
+          "r"(uint64_t(at[3])));
+    return r;
+}
+#else
+DARURIV_INLINE f4 tableQuad(const float* table, const uint32_t* at) {
+    return tableLanes<f4>(table, at);
+}
+#endif
 template <> DARURIV_INLINE f8 tableLanes<f8>(const float* table, const uint32_t* at) {
-    const f4 low = tableLanes<f4>(table, at), high = tableLanes<f4>(table, at + 4);
+    const f4 low = tableQuad(table, at), high = tableQuad(table, at + 4);
     return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
 }
+#endif
 
 // The significands of n frames of a run, each at most two adds from the
 // first, so that they do not wait on one another.
@@ -68,14 +96,14 @@ public:
     // An increment beyond the table is wrapped once, for the block.
     Oscillator(const float* table, int32_t length, float increment, float phase, uint32_t index)
         : table(table), length(float(length)), increment(wrapIncrement(increment, float(length))),
-          phase(phase), index(index), groups(this->increment, this->length) {}
+          phase(phase), index(index), groups(this->increment, this->length),
+          run(groups.runFrom(phase, this->increment)) {}
 
     const float* table;
     float length;
     float increment;
     float phase;
     uint32_t index;
-    PhaseGroups groups;
 
     // The entry for this frame, then one step on.
     DARURIV_INLINE float next() {
@@ -89,42 +117,48 @@ public:
     // rule allows (all but a group or two a binade), else frame by frame.
     template <class V> DARURIV_INLINE void nextLanes(V& values) {
         constexpr uint32_t n = kLanesOf<V>;
-        if (__builtin_expect(run.frames < n, 0) && !startRun(n)) {
-            float serial[n];
-            for (uint32_t k = 0; k < n; ++k)
-                serial[k] = next();
-            std::memcpy(&values, serial, sizeof values);
-            return;
+        if (__builtin_expect(run.frames < n, 0)) {
+            settle();
+            run = groups.runFrom(phase, increment);
+            if (run.frames < n) {
+                float serial[n];
+                for (uint32_t k = 0; k < n; ++k)
+                    serial[k] = next();
+                std::memcpy(&values, serial, sizeof values);
+                run = groups.runFrom(phase, increment);
+                return;
+            }
         }
+        runLanes(values);
+        run.frames -= n;
+    }
+
+    // Frames left in the current run.
+    uint32_t runFrames() const { return run.frames; }
+
+    // The entries for the next frames from the run, which the caller knows
+    // to hold them; it counts them off with took.
+    template <class V> DARURIV_INLINE void runLanes(V& values) {
+        constexpr uint32_t n = kLanesOf<V>;
         uint32_t at[n];
         significandsOf<n>(run.significand, run.step, at);
         for (uint32_t k = 0; k < n; ++k)
             at[k] >>= run.shift;
         values = tableLanes<V>(table, at);
         run.significand += n * run.step;
-        run.frames -= n;
     }
+    void took(uint32_t frames) { run.frames -= frames; }
 
-    // Phase and index as the serial steps have them.
+    // Phase and index as the serial steps have them, from the run, which
+    // always starts at the current phase or has taken its frames from it.
     DARURIV_INLINE void settle() {
-        if (!running) return;
         phase = run.phaseAfter(0);
         index = run.index(0);
-        running = false;
     }
 
 private:
-    PhaseRun run{}; // while running, phase and index are those of run
-    bool running = false;
-
-    // Whether a run of at least n frames starts here.
-    DARURIV_INLINE bool startRun(uint32_t n) {
-        settle();
-        run = groups.runFrom(phase, increment);
-        if (run.frames < n) run.frames = 0;
-        running = run.frames > 0;
-        return running;
-    }
+    PhaseGroups groups;
+    PhaseRun run;
 };
 
 // Values that another thread may change while a block runs; read for each
@@ -136,9 +170,9 @@ struct LiveParameters {
 };
 
 // a < b ? a : b and a > b ? a : b, lane by lane, with the second operand
-// chosen when either is NaN. For floats the compiler makes them single
-// instructions, for AVX2 lanes a compare and a blend; for SSE lanes the
-// intrinsics say so.
+// chosen when either is NaN: the semantics of the processor's min and max
+// instructions. For floats the compiler makes them those instructions; for
+// lanes the specialisations below say so.
 template <class T> DARURIV_INLINE T minOf(const T& a, const T& b) {
     return a < b ? a : b;
 }
@@ -151,6 +185,21 @@ template <> DARURIV_INLINE f4 minOf(const f4& a, const f4& b) {
 }
 template <> DARURIV_INLINE f4 maxOf(const f4& a, const f4& b) {
     return f4(_mm_max_ps(__m128(a), __m128(b)));
+}
+#endif
+#ifdef DARURIV_AVX2_ASM
+// For AVX2 lanes the compiler would make a compare and a blend. Intrinsics
+// would not inline into these generic helpers; the instructions are only ever
+// reached inlined into the AVX2 kernel.
+template <> DARURIV_INLINE f8 minOf(const f8& a, const f8& b) {
+    f8 r;
+    asm("vminps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+    return r;
+}
+template <> DARURIV_INLINE f8 maxOf(const f8& a, const f8& b) {
+    f8 r;
+    asm("vmaxps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+    return r;
 }
 #endif
 
@@ -211,13 +260,15 @@ DARURIV_INLINE void processFrame(const float* inL, const float* inR, float* outL
 // One value in every lane.
 template <class V> DARURIV_INLINE V splat(float x);
 template <> DARURIV_INLINE f4 splat<f4>(float x) {
-    const f4 one = {x};
-    return __builtin_shufflevector(one, one, 0, 0, 0, 0);
+    const f4 first = {x};
+    return __builtin_shufflevector(first, first, 0, 0, 0, 0);
 }
+#ifdef DARURIV_AVX2
 template <> DARURIV_INLINE f8 splat<f8>(float x) {
-    const f4 one = {x};
-    return __builtin_shufflevector(one, one, 0, 0, 0, 0, 0, 0, 0, 0);
+    const f4 first = {x};
+    return __builtin_shufflevector(first, first, 0, 0, 0, 0, 0, 0, 0, 0);
 }
+#endif
 
 // A live value for the frames of the lanes, read once for the group: with no
 // order between the host's store and these loads, one read serves as well as
@@ -262,11 +313,26 @@ DARURIV_INLINE void runBlock(const float* inL, const float* inR, float* outL, fl
     // Locals, so that stores to the output cannot alias the oscillator state.
     Oscillator tremolo = tremoloState, panner = pannerState;
     const int32_t lanes = frames - frames % n;
-    for (int32_t i = 0; i < lanes; i += n) {
+    for (int32_t i = 0; i < lanes;) {
+        // As many groups as both runs hold go without a check each...
+        uint32_t groups = uint32_t(lanes - i) / n;
+        if (kTremolo && tremolo.runFrames() / n < groups) groups = tremolo.runFrames() / n;
+        if (kPanner && panner.runFrames() / n < groups) groups = panner.runFrames() / n;
+        for (uint32_t g = 0; g < groups; ++g, i += n) {
+            V t{}, p{};
+            if (kTremolo) tremolo.runLanes(t);
+            if (kPanner) panner.runLanes(p);
+            processLanes<kTremolo, kPanner, V>(inL + i, inR + i, outL + i, outR + i, t, p, live);
+        }
+        if (kTremolo) tremolo.took(groups * n);
+        if (kPanner) panner.took(groups * n);
+        if (i == lanes) break;
+        // ...then the group where a run ends, or none starts.
         V t{}, p{};
         if (kTremolo) tremolo.nextLanes(t);
         if (kPanner) panner.nextLanes(p);
         processLanes<kTremolo, kPanner, V>(inL + i, inR + i, outL + i, outR + i, t, p, live);
+        i += n;
     }
     tremolo.settle();
     panner.settle();

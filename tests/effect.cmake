@@ -3,6 +3,7 @@ daruriv_unit_test(value_text_test LIBS daruriv_vst SOURCES value_text_test.cpp)
 daruriv_host_test(processing_host_test processing_host_test.cpp)
 daruriv_host_test(concurrency_host_test concurrency_host_test.cpp)
 find_package(Threads REQUIRED)
+target_link_libraries(processing_host_test PRIVATE Threads::Threads)
 target_link_libraries(concurrency_host_test PRIVATE Threads::Threads)
 add_test(NAME module_exports_test
   COMMAND ${CMAKE_COMMAND} -DMODULE=$<TARGET_FILE:Daruriv> -DNM=${CMAKE_NM}
@@ -13,3 +14,4 @@ if(TARGET Daruriv-sse)
     COMMAND processing_host_test $<TARGET_FILE:Daruriv-sse>)
   add_dependencies(processing_host_test Daruriv-sse)
 endif()
+daruriv_unit_test(phase_runs_test LIBS Threads::Threads SOURCES phase_runs_test.cpp)

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
+#include <xmmintrin.h>
 
 #include "tests/effect_fixture.h"
 #include "tests/reference_dsp.h"
@@ -37,6 +39,13 @@ long firstDifference(const Stereo& a, const Stereo& b) {
     for (size_t i = 0; i < a.size(); ++i)
         if (!sameBits(a.left[i], b.left[i]) || !sameBits(a.right[i], b.right[i])) return long(i);
     return -1;
+}
+
+Stereo slice(const Stereo& s, size_t from, size_t n) {
+    Stereo out(n);
+    std::copy_n(s.left.begin() + long(from), n, out.left.begin());
+    std::copy_n(s.right.begin() + long(from), n, out.right.begin());
+    return out;
 }
 
 struct Settings {
@@ -216,13 +225,6 @@ TEST_F(Processing, PathsOffLeaveTheSignalAlone) {
     }
 }
 
-Stereo slice(const Stereo& s, size_t from, size_t n) {
-    Stereo out(n);
-    std::copy_n(s.left.begin() + long(from), n, out.left.begin());
-    std::copy_n(s.right.begin() + long(from), n, out.right.begin());
-    return out;
-}
-
 // One stream, and the same stream interrupted by empty blocks and by requests
 // that must not disturb the oscillators: processed before any resume, while
 // suspended, and after sample rates and block sizes no host should send.
@@ -295,6 +297,88 @@ TEST_F(Processing, IncrementsOfAWholeTableWrapToTheStart) {
     apply({1, 1800.3f, 0, 0, 1, 7});
     const Stereo past = run(Stereo(8, 1.0f), {8});
     EXPECT_EQ(past.left[1], model.tremoloTable[1]);
+}
+
+// Speeds, rate modes and block sizes that change from block to block: the
+// oscillators go on from where the last block left them, whatever the next
+// increment; every block matches the model.
+TEST_F(Processing, ChangesBetweenBlocksMatchTheModel) {
+    const float speeds[] = {0.5f, 0.174999f, 1.0f, 0.0001f, 1e-30f, 1e-44f, 0.37f, 0.999999f};
+    std::mt19937 rng(23);
+    const Stereo in = noise(700, 29);
+    apply({0.9f, 0.5f, 0.8f, 0.5f, 0.7f, 7});
+    for (int block = 0; block < 400; ++block) {
+        const float tSpeed = block % 3 ? speeds[rng() % 8] : float(rng() % 1000) / 999.0f;
+        const float pSpeed = block % 5 ? speeds[rng() % 8] : float(rng() % 1000) / 999.0f;
+        apply({0.9f, tSpeed, 0.8f, pSpeed, 0.7f, float(7 + rng() % 4)});
+        const Stereo part = slice(in, 0, 1 + rng() % 700);
+        ASSERT_EQ(firstDifference(run(part, {int32_t(part.size())}), expected(part)), -1)
+            << "block " << block << " speeds " << tSpeed << " " << pSpeed;
+    }
+}
+
+// A host may process with the processor flushing subnormals to zero; tiny
+// speeds then step the phases differently, and the module follows.
+TEST_F(Processing, FlushedSubnormalsMatchTheModel) {
+    const unsigned saved = _mm_getcsr();
+    _mm_setcsr(saved | 0x8040); // flush-to-zero, denormals-are-zero
+    const Settings cases[] = {
+        {1, 1e-44f, 1, 3e-39f, 1, 7},
+        {1, 1e-39f, 1, 1e-44f, 0.5f, 10},
+        {1, 2e-38f, 1, 1e-40f, 1, 8},
+        {0.6f, 0.5f, 0.9f, 0.25f, 0.75f, 9},
+    };
+    const Stereo in = noise(5000, 31);
+    for (const Settings& s : cases) {
+        restart();
+        apply(s);
+        Stereo out = run(in, {1000, 7, 64});
+        Stereo want = expected(in);
+        EXPECT_EQ(firstDifference(out, want), -1) << s.speed << " " << s.pannerSpeed;
+    }
+    _mm_setcsr(saved);
+}
+
+// Two instances made on two threads at the same moment, as a host that loads
+// a session may do: each has the tables the model has.
+TEST(ProcessingThreads, InstancesMadeOnTwoThreadsAtOnce) {
+    LoadedModule module;
+    ASSERT_TRUE(module.loaded()) << "cannot load " << modulePath();
+    const VstPluginMainProc entry = module.entry();
+    ASSERT_NE(entry, nullptr);
+    const Stereo in = noise(36004 / 3, 37);
+    std::atomic<int> waiting{2};
+    Stereo outs[2] = {Stereo(in.size()), Stereo(in.size())};
+    auto instance = [&](Stereo& out) {
+        auto quiet = [](AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) -> intptr_t {
+            return opcode == audioMasterVersion ? 2400 : 0;
+        };
+        waiting.fetch_sub(1);
+        while (waiting.load() > 0) {
+        }
+        AEffect* effect = entry(quiet);
+        if (!effect) return;
+        const float settings[] = {1, 1.0f / 3.0f, 1, 1.0f / 3.0f, 1, 7};
+        for (int32_t i = 0; i < 6; ++i)
+            effect->setParameter(effect, i, settings[i]);
+        float* inputs[2] = {const_cast<float*>(in.left.data()),
+                            const_cast<float*>(in.right.data())};
+        float* outputs[2] = {out.left.data(), out.right.data()};
+        effect->processReplacing(effect, inputs, outputs, int32_t(in.size()));
+        effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    };
+    std::thread other(instance, std::ref(outs[1]));
+    instance(outs[0]);
+    other.join();
+
+    ReferenceTremolo model;
+    model.tremoloDepth = 1, model.tremoloSpeed = 1.0f / 3.0f, model.stereoPanner = 1;
+    model.pannerSpeed = 1.0f / 3.0f, model.mix = 1;
+    Stereo want(in.size());
+    model.process(in.left.data(), in.right.data(), want.left.data(), want.right.data(),
+                  int32_t(in.size()));
+    EXPECT_EQ(firstDifference(outs[0], want), -1);
+    EXPECT_EQ(firstDifference(outs[1], want), -1);
 }
 
 // One fixed scenario whose output must be the same bits in every build of the
