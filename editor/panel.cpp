@@ -14,6 +14,17 @@ CColor colorOf(const KeyColor& key) {
 
 } // namespace
 
+CAnimKnob* Panel::*const Panel::kKnobFields[kNumKnobs] = {
+    &Panel::tremoloDepthKnob, &Panel::stereoPannerKnob, &Panel::tremoloSpeedKnob,
+    &Panel::pannerSpeedKnob,  &Panel::mixKnob,
+};
+COnOffButton* Panel::*const Panel::kLampFields[kNumLamps] = {
+    &Panel::rateLamp44k1,
+    &Panel::rateLamp48k,
+    &Panel::rateLamp88k2,
+    &Panel::rateLamp96k,
+};
+
 Panel::Panel()
     : backgroundBitmap(new CBitmap(kBitmapBackground)), knobBitmap(new CBitmap(kBitmapKnobStrip)),
       lampBitmap(new CBitmap(kBitmapRateLamp)) {}
@@ -48,7 +59,7 @@ void Panel::addKnobs(CFrame* frame, CControlListener* listener, const Values& va
         const ControlPlace& place = kKnobPlaces[i];
         auto* knob = new CAnimKnob(rectOf(place), listener, place.tag, kKnobImages, kKnobImageSize,
                                    knobBitmap, CPoint(0, 0));
-        knobs[i] = knob;
+        this->*kKnobFields[i] = knob;
         knob->setValue(values.knobs[place.tag]);
         knob->setTransparency(true);
         frame->addView(knob);
@@ -60,7 +71,7 @@ void Panel::addLamps(CFrame* frame, CControlListener* listener, int32_t rateMode
         const ControlPlace& place = kLampPlaces[i];
         auto* lamp =
             new COnOffButton(rectOf(place), listener, place.tag, lampBitmap, kUpdateBeforeListener);
-        lamps[i] = lamp;
+        this->*kLampFields[i] = lamp;
         lamp->setValue(place.tag == rateMode ? 1.0f : 0.0f);
         frame->addView(lamp);
         lamp->setTransparency(true);
@@ -69,14 +80,14 @@ void Panel::addLamps(CFrame* frame, CControlListener* listener, int32_t rateMode
 
 CAnimKnob* Panel::knob(int32_t parameter) const {
     for (int32_t i = 0; i < kNumKnobs; ++i)
-        if (kKnobPlaces[i].tag == parameter) return knobs[i];
+        if (kKnobPlaces[i].tag == parameter) return this->*kKnobFields[i];
     return nullptr;
 }
 
 void Panel::showRateMode(int32_t rateMode) {
     if (!isRateMode(rateMode)) return; // the lamps keep the last valid mode
     for (int32_t i = 0; i < kNumLamps; ++i)
-        if (COnOffButton* lamp = lamps[i])
+        if (COnOffButton* lamp = this->*kLampFields[i])
             lamp->setValue(kLampPlaces[i].tag == rateMode ? 1.0f : 0.0f);
 }
 

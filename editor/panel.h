@@ -62,10 +62,21 @@ private:
     void addLamps(CFrame* frame, CControlListener* listener, int32_t rateMode);
     void showRateMode(int32_t rateMode);
 
+    // The controls are meaningful only while their frame exists.
+    CAnimKnob* tremoloDepthKnob = nullptr;
+    CAnimKnob* stereoPannerKnob = nullptr;
+    CAnimKnob* tremoloSpeedKnob = nullptr;
+    CAnimKnob* pannerSpeedKnob = nullptr;
+    CAnimKnob* mixKnob = nullptr;
     CBitmap* backgroundBitmap;
     CBitmap* knobBitmap;
     CBitmap* lampBitmap;
-    // As the layout table orders them; meaningful only while their frame exists.
-    CAnimKnob* knobs[kNumKnobs] = {};
-    COnOffButton* lamps[kNumLamps] = {};
+    COnOffButton* rateLamp44k1 = nullptr;
+    COnOffButton* rateLamp48k = nullptr;
+    COnOffButton* rateLamp88k2 = nullptr;
+    COnOffButton* rateLamp96k = nullptr;
+
+    // The fields in the layout table's order.
+    static CAnimKnob* Panel::*const kKnobFields[kNumKnobs];
+    static COnOffButton* Panel::*const kLampFields[kNumLamps];
 };
