@@ -1,13 +1,12 @@
-// The Daruriv editor: the panel with five knobs and the four rate lamps.
+// The Daruriv editor: the panel in the host's window, kept in step with the
+// effect's parameters in both directions.
 #pragma once
 
 #include <cstdint>
 
-#include "gui/canimknob.h"
-#include "gui/cbitmap.h"
+#include "editor/aeffguieditor.h"
+#include "editor/panel.h"
 #include "gui/ccontrol.h"
-#include "gui/conoffbutton.h"
-#include "vst/aeffguieditor.h"
 
 class SDEditor : public AEffGUIEditor, public CControlListener {
 public:
@@ -26,35 +25,9 @@ public:
     void endEdit(int32_t tag) override;
 
 private:
-    struct KnobPlace {
-        CAnimKnob* SDEditor::*field;
-        int32_t tag;
-        CRect rect;
-    };
-    struct LampPlace {
-        COnOffButton* SDEditor::*field;
-        int32_t tag; // the rate mode it selects
-        CRect rect;
-    };
-    static const KnobPlace kKnobs[5];
-    static const LampPlace kLamps[4];
-
-    void addKnobs(CFrame* newFrame);
-    void addLamps(CFrame* newFrame, int32_t rateMode);
     int32_t currentRateMode() const;
-    void showRateMode(int32_t rateMode);
 
-    // The control fields are meaningful only while the frame exists.
-    CAnimKnob* tremoloDepthKnob = nullptr;
-    CAnimKnob* stereoPannerKnob = nullptr;
-    CAnimKnob* tremoloSpeedKnob = nullptr;
-    CAnimKnob* pannerSpeedKnob = nullptr;
-    CAnimKnob* mixKnob = nullptr;
-    CBitmap* backgroundBitmap = nullptr;
-    CBitmap* knobBitmap = nullptr;
-    CBitmap* lampBitmap = nullptr;
-    COnOffButton* rateLamp44k1 = nullptr;
-    COnOffButton* rateLamp48k = nullptr;
-    COnOffButton* rateLamp88k2 = nullptr;
-    COnOffButton* rateLamp96k = nullptr;
+    // The bitmaps and the nine controls; the controls are meaningful only
+    // while the frame exists.
+    Panel panel;
 };

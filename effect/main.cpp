@@ -2,7 +2,7 @@
 #include <new>
 
 #include "effect/ADelay.h"
-#include "vst/module.h"
+#include "os/module.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -153,7 +153,7 @@ bool CAnimKnob::onWheel(const CPoint&, float distance, int32_t buttons) {
 
 namespace {
 // +1 or -1 for the arrows, with Shift alone allowed beside them; 0 otherwise.
-int arrowDirection(const VstKeyCode& key) {
+int arrowDirection(const CKeyCode& key) {
     if (key.modifier & ~kModifierShift) return 0;
     switch (key.virt) {
     case kVirtualKeyUp:
@@ -168,7 +168,7 @@ int arrowDirection(const VstKeyCode& key) {
 }
 } // namespace
 
-bool CAnimKnob::onKeyDown(const VstKeyCode& key) {
+bool CAnimKnob::onKeyDown(const CKeyCode& key) {
     const int direction = arrowDirection(key);
     if (!direction || drag.active) return false;
     const float inc = getWheelInc() * ((key.modifier & kModifierShift) ? kFineFactor : 1.0f);
@@ -176,6 +176,6 @@ bool CAnimKnob::onKeyDown(const VstKeyCode& key) {
     return true;
 }
 
-bool CAnimKnob::onKeyUp(const VstKeyCode& key) {
+bool CAnimKnob::onKeyUp(const CKeyCode& key) {
     return arrowDirection(key) != 0; // the release of a key that was used
 }

@@ -30,8 +30,8 @@ public:
     bool onMouseUp(const CPoint& where, int32_t buttons) override;
     void onMouseCancel() override;
     bool onWheel(const CPoint& where, float distance, int32_t buttons) override;
-    bool onKeyDown(const VstKeyCode& key) override;
-    bool onKeyUp(const VstKeyCode& key) override;
+    bool onKeyDown(const CKeyCode& key) override;
+    bool onKeyUp(const CKeyCode& key) override;
     bool wantsFocus() const override { return true; }
 
     // The value the angle of `where` around the centre stands for: the start

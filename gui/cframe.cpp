@@ -13,7 +13,7 @@ int32_t nonNegative(int32_t v) {
     return std::max(v, 0);
 }
 
-bool isTab(const VstKeyCode& key) {
+bool isTab(const CKeyCode& key) {
     return key.virt == kVirtualKeyTab && (key.modifier & ~kModifierShift) == 0;
 }
 } // namespace
@@ -121,6 +121,10 @@ void CFrame::idle() {
     forget();
 }
 
+void* CFrame::getChildWindow() const {
+    return window ? window->nativeWindow() : nullptr;
+}
+
 void CFrame::dispatchPendingPaint() {
     if (window) window->dispatchPendingPaint();
 }
@@ -196,14 +200,14 @@ bool CFrame::moveFocus(bool forward) {
     return false;
 }
 
-bool CFrame::onKeyDown(const VstKeyCode& key) {
+bool CFrame::onKeyDown(const CKeyCode& key) {
     if (mouseView) return false;
     const Delivery delivery(*this);
     if (isTab(key)) return moveFocus(!(key.modifier & kModifierShift));
     return focusView && focusView->onKeyDown(key);
 }
 
-bool CFrame::onKeyUp(const VstKeyCode& key) {
+bool CFrame::onKeyUp(const CKeyCode& key) {
     if (mouseView) return false;
     if (isTab(key)) {
         for (CView* view : views)

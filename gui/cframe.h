@@ -60,13 +60,15 @@ public:
     // Ends the gesture without a release (the system took the mouse away).
     void onMouseCancel() override;
     bool onWheel(const CPoint& where, float distance, int32_t buttons) override;
-    bool onKeyDown(const VstKeyCode& key) override;
-    bool onKeyUp(const VstKeyCode& key) override;
+    bool onKeyDown(const CKeyCode& key) override;
+    bool onKeyUp(const CKeyCode& key) override;
     void setFocusView(CView* view) { focusView = view; }
     CView* getFocusView() const { return focusView; }
 
     CFrameOwner* getEditor() const { return editor; }
     void* getSystemWindow() const { return systemWindow; }
+    // The frame's own child window in the parent; null when headless.
+    void* getChildWindow() const;
     bool isHeadless() const { return !window; }
     int32_t getWidth() const { return size.width(); }
     int32_t getHeight() const { return size.height(); }

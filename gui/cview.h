@@ -7,7 +7,6 @@
 #include "gui/creferencecounter.h"
 #include "gui/geometry.h"
 #include "gui/keys.h"
-#include "vst/aeffect.h"
 
 class CFrame;
 
@@ -41,8 +40,8 @@ public:
     virtual bool onWheel(const CPoint& /*where*/, float /*distance*/, int32_t /*buttons*/) {
         return false;
     }
-    virtual bool onKeyDown(const VstKeyCode& /*key*/) { return false; }
-    virtual bool onKeyUp(const VstKeyCode& /*key*/) { return false; }
+    virtual bool onKeyDown(const CKeyCode& /*key*/) { return false; }
+    virtual bool onKeyUp(const CKeyCode& /*key*/) { return false; }
     // Whether Tab stops at this view.
     virtual bool wantsFocus() const { return false; }
 

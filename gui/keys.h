@@ -1,5 +1,4 @@
-// Mouse buttons and modifiers as the frame passes them to views, and the
-// key codes of the plug-in interface that hosts forward.
+// Mouse buttons and modifiers as the frame passes them to views, and keys.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +12,16 @@ enum CButton : int32_t {
     kAlt = 1 << 5,
 };
 
-// VstKeyCode::virt values.
+// A key pressed or released: its character (0 for none), its virtual key and
+// its modifier bits. The values are those that plug-in hosts forward keys
+// with, so a front end passes a host's key on as it comes.
+struct CKeyCode {
+    int32_t character;
+    uint8_t virt;
+    uint8_t modifier;
+};
+
+// CKeyCode::virt values.
 enum CVirtualKey : uint8_t {
     kVirtualKeyBack = 1,
     kVirtualKeyTab = 2,
@@ -26,7 +34,7 @@ enum CVirtualKey : uint8_t {
     kVirtualKeyDown = 14,
 };
 
-// VstKeyCode::modifier bits.
+// CKeyCode::modifier bits.
 enum CKeyModifier : uint8_t {
     kModifierShift = 1 << 0,
     kModifierAlternate = 1 << 1,

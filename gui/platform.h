@@ -15,12 +15,17 @@ class CFrame;
 class PlatformWindow {
 public:
     virtual ~PlatformWindow() = default;
+    // The child window itself: an X11 Window id or an HWND.
+    void* nativeWindow() const { return native; }
     // Copies this part of the frame's surface to the screen.
     virtual void present(const CRect& area) = 0;
     // Delivers the input and exposure that arrived since the last call.
     virtual void pollEvents() {}
     // Handles at most one pending paint request of the calling thread.
     virtual void dispatchPendingPaint() {}
+
+protected:
+    void* native = nullptr; // set by the back end once the window exists
 };
 
 // A child window of `parent` (an X11 Window id or an HWND) of the frame's

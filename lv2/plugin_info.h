@@ -8,6 +8,8 @@
 #include "effect/programs.h"
 
 inline constexpr const char* kPluginUri = "urn:zodovud:daruriv";
+// The plug-in's window, an X11 UI in the same bundle.
+inline constexpr const char* kUiUri = "urn:zodovud:daruriv:ui";
 
 enum class PortKind { audioInput, audioOutput, control };
 
@@ -23,6 +25,10 @@ struct PortInfo {
 constexpr uint32_t kFirstControlPort = 4;
 constexpr uint32_t kNumPorts = kFirstControlPort + kNumParams;
 extern const PortInfo kPorts[kNumPorts];
+
+constexpr uint32_t controlPort(int32_t parameter) {
+    return kFirstControlPort + uint32_t(parameter);
+}
 
 // The port's name as a host shows it: the parameter's name for a control.
 const char* portName(const PortInfo& port);

@@ -1,6 +1,6 @@
 // Writes the bundle's Turtle from the tables the effect itself reads, so the
 // names, defaults and presets cannot drift from the VST module.
-// usage: daruriv-lv2-ttl BUNDLE_DIR BINARY_FILE_NAME
+// usage: daruriv-lv2-ttl BUNDLE_DIR BINARY_FILE_NAME UI_BINARY_FILE_NAME
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -16,7 +16,8 @@ const char* const kPrefixes = "@prefix doap: <http://usefulinc.com/ns/doap#> .\n
                               "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
                               "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
                               "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
-                              "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n\n";
+                              "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+                              "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n\n";
 
 // Nine significant digits bring back the same single-precision value; the
 // point keeps it a decimal in Turtle, not an integer.
@@ -43,6 +44,10 @@ std::string presetUri(int32_t program) {
 
 std::string plugin() {
     return std::string("<") + kPluginUri + ">";
+}
+
+std::string window() {
+    return std::string("<") + kUiUri + ">";
 }
 
 // A subject's statements, predicate and object, the object already in Turtle.
@@ -77,10 +82,13 @@ std::string objects(const std::vector<std::string>& items) {
     return t;
 }
 
-std::string manifest(const char* binary) {
+std::string manifest(const char* binary, const char* uiBinary) {
     std::string t = kPrefixes;
     t += subject(plugin(), {{"a", "lv2:Plugin"},
                             {"lv2:binary", std::string("<") + binary + ">"},
+                            {"rdfs:seeAlso", "<daruriv.ttl>"}});
+    t += subject(window(), {{"a", "ui:X11UI"},
+                            {"ui:binary", std::string("<") + uiBinary + ">"},
                             {"rdfs:seeAlso", "<daruriv.ttl>"}});
     for (int32_t p = 0; p < kNumPrograms; ++p)
         t += subject(
@@ -133,7 +141,13 @@ std::string description() {
                               {"lv2:minorVersion", "0"},
                               {"lv2:microVersion", "0"},
                               {"lv2:optionalFeature", "lv2:hardRTCapable"},
-                              {"lv2:port", objects(ports)}});
+                              {"ui:ui", window()},
+                              {"lv2:port", objects(ports)}}) +
+           // Embedded in the host's window and driven by its idle calls.
+           subject(window(), {{"a", "ui:X11UI"},
+                              {"lv2:requiredFeature", "ui:parent"},
+                              {"lv2:optionalFeature", "ui:touch , ui:idleInterface"},
+                              {"lv2:extensionData", "ui:idleInterface"}});
 }
 
 // A program sets the five sound values; the rate mode stays as it is, as with
@@ -166,12 +180,13 @@ bool write(const std::string& path, const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s BUNDLE_DIR BINARY_FILE_NAME\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s BUNDLE_DIR BINARY_FILE_NAME UI_BINARY_FILE_NAME\n",
+                     argv[0]);
         return 2;
     }
     const std::string dir = std::string(argv[1]) + "/";
-    if (!write(dir + "manifest.ttl", manifest(argv[2])) ||
+    if (!write(dir + "manifest.ttl", manifest(argv[2], argv[3])) ||
         !write(dir + "daruriv.ttl", description()) || !write(dir + "presets.ttl", presets())) {
         std::perror(argv[1]);
         return 1;

@@ -41,9 +41,12 @@ check_deb() {
   "$build/tests/effect_host_test" "$module"
   "$build/tests/processing_host_test" "$module"
   if [ -d "$build/Daruriv.lv2" ]; then
-    has usr/lib/lv2/Daruriv.lv2/manifest.ttl
-    [ ! -x "$build/tests/lv2_host_test" ] ||
-      "$build/tests/lv2_host_test" "$module" "$root/usr/lib/lv2/Daruriv.lv2"
+    local bundle=$root/usr/lib/lv2/Daruriv.lv2
+    for file in manifest.ttl daruriv_dsp.so daruriv_ui.so; do has "usr/lib/lv2/Daruriv.lv2/$file"; done
+    [ ! -x "$build/tests/lv2_host_test" ] || "$build/tests/lv2_host_test" "$module" "$bundle"
+    # The window from the installed bundle, on a display of its own.
+    [ ! -x "$build/tests/lv2_ui_host_test" ] || ! command -v xvfb-run >/dev/null ||
+      xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/lv2_ui_host_test" "$bundle"
   fi
   # The installed renderer finds the installed module (../lib/vst) by itself.
   "$root/usr/bin/daruriv-render" --demo "$root/demo.wav"

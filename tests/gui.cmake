@@ -22,15 +22,17 @@ add_library(gui_expected STATIC gui_expected.cpp)
 target_include_directories(gui_expected PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(gui_expected PUBLIC gui_test_bitmaps)
 
-# The host's parent window and the read-back of the editor's pixels.
+# The host's parent window, the read-back of the window's pixels, and a user's
+# input from the window system.
 find_package(Threads REQUIRED)
-add_library(gui_window STATIC gui_window.cpp)
+add_library(gui_window STATIC gui_window.cpp gui_input.cpp)
 target_link_libraries(gui_window PUBLIC gui_expected daruriv_hostlib GTest::gtest Threads::Threads)
 if(WIN32)
   target_link_libraries(gui_window PUBLIC gdi32 user32)
 else()
   find_package(X11 REQUIRED)
-  target_link_libraries(gui_window PUBLIC X11::X11)
+  find_library(XTST_LIBRARY Xtst REQUIRED)
+  target_link_libraries(gui_window PUBLIC X11::X11 ${XTST_LIBRARY})
 endif()
 
 daruriv_unit_test(gui_toolkit_test LIBS daruriv_gui
@@ -45,8 +47,6 @@ target_link_libraries(editor_input_host_test PRIVATE gui_window)
 daruriv_host_test(editor_lifecycle_host_test editor_lifecycle_host_test.cpp)
 target_link_libraries(editor_lifecycle_host_test PRIVATE gui_window)
 if(NOT WIN32)
-  find_library(XTST_LIBRARY Xtst REQUIRED)
-  target_link_libraries(editor_input_host_test PRIVATE ${XTST_LIBRARY})
   # The host tests skip without a display. Where Xvfb is at hand each runs on
   # a server of its own instead: windows of tests running side by side on one
   # server would cover each other's pixels, and XTest input needs a server to

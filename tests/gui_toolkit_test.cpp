@@ -290,7 +290,7 @@ struct Probe : CView {
     bool onMouseMoved(const CPoint& p, int32_t b) override { return note("moved", p, b); }
     bool onMouseUp(const CPoint& p, int32_t b) override { return note("up", p, b); }
     bool onWheel(const CPoint& p, float d, int32_t) override { return note("wheel", p, int(d)); }
-    bool onKeyDown(const VstKeyCode& k) override { return note("key", CPoint(), k.virt); }
+    bool onKeyDown(const CKeyCode& k) override { return note("key", CPoint(), k.virt); }
     bool note(const char* what, const CPoint& p, int32_t n) {
         log->push_back(std::string(what) + " " + std::to_string(p.x) + "," + std::to_string(p.y) +
                        " " + std::to_string(n));
@@ -332,7 +332,7 @@ TEST(CFrameTest, InputGoesToTheViewUnderTheMouseAndKeysToTheFocus) {
     EXPECT_TRUE(frame->onWheel(CPoint(15, 15), -1.0f, 0));
     EXPECT_FALSE(frame->onWheel(CPoint(40, 40), 1.0f, 0));
     EXPECT_FALSE(frame->onMouseDown(CPoint(40, 40), kLButton));
-    VstKeyCode key{0, kVirtualKeyUp, 0};
+    CKeyCode key{0, kVirtualKeyUp, 0};
     EXPECT_FALSE(frame->onKeyDown(key));
     frame->setFocusView(a);
     EXPECT_TRUE(frame->onKeyDown(key));
@@ -544,7 +544,7 @@ TEST_F(GestureFixture, AFrameClosedInTheMiddleOfADragEndsTheEdit) {
 TEST_F(GestureFixture, TabMovesTheFocusThroughTheKnobsAndArrowsStepTheFocusedOne) {
     start(0.5f);
     const auto key = [&](uint8_t virt, uint8_t modifier = 0) {
-        return frame->onKeyDown(VstKeyCode{0, virt, modifier});
+        return frame->onKeyDown(CKeyCode{0, virt, modifier});
     };
     EXPECT_FALSE(key(kVirtualKeyUp)) << "no focus yet";
     EXPECT_TRUE(key(kVirtualKeyTab));
@@ -565,8 +565,8 @@ TEST_F(GestureFixture, TabMovesTheFocusThroughTheKnobsAndArrowsStepTheFocusedOne
     EXPECT_TRUE(key(kVirtualKeyDown));
     EXPECT_FALSE(key(kVirtualKeyUp, kModifierAlternate));
     EXPECT_FALSE(key(kVirtualKeySpace));
-    EXPECT_TRUE(frame->onKeyUp(VstKeyCode{0, kVirtualKeyUp, 0}));
-    EXPECT_FALSE(frame->onKeyUp(VstKeyCode{'a', 0, 0}));
+    EXPECT_TRUE(frame->onKeyUp(CKeyCode{0, kVirtualKeyUp, 0}));
+    EXPECT_FALSE(frame->onKeyUp(CKeyCode{'a', 0, 0}));
     EXPECT_EQ(owner.log, (std::vector<std::string>{"begin 0", "0.6000", "end 0", "begin 0",
                                                    "0.5900", "end 0", "begin 0", "0.6900", "end 0",
                                                    "begin 0", "0.5900", "end 0"}));

@@ -10,6 +10,19 @@ if(TARGET daruriv_lv2)
     add_dependencies(lv2_host_test Daruriv daruriv_lv2)
     add_test(NAME lv2_host_test
       COMMAND lv2_host_test $<TARGET_FILE:Daruriv> ${DARURIV_LV2_BUNDLE})
+
+    # The window, found and loaded as hosts do, with real input: XTest needs
+    # a server to itself where Xvfb is at hand (found with the editor tests).
+    add_executable(lv2_ui_host_test lv2_ui_host_test.cpp)
+    target_include_directories(lv2_ui_host_test PRIVATE ${LV2_INCLUDE_DIR})
+    target_link_libraries(lv2_ui_host_test PRIVATE gui_window PkgConfig::LILV ${CMAKE_DL_LIBS})
+    add_dependencies(lv2_ui_host_test daruriv_lv2_ui)
+    add_test(NAME lv2_ui_host_test COMMAND lv2_ui_host_test ${DARURIV_LV2_BUNDLE})
+    if(XVFB_RUN)
+      set_tests_properties(lv2_ui_host_test PROPERTIES DISABLED TRUE)
+      add_test(NAME lv2_ui_host_test_xvfb
+        COMMAND ${xvfb} $<TARGET_FILE:lv2_ui_host_test> ${DARURIV_LV2_BUNDLE})
+    endif()
   else()
     message(STATUS "lilv not found (Debian: liblilv-dev): no LV2 host test")
   endif()

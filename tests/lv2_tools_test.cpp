@@ -1,5 +1,6 @@
 // The bundle through the LV2 tools a user has: lv2_validate checks its Turtle
-// against the LV2 schemas, lv2info lists what hosts will show, and lv2apply
+// (the plug-in, its window and the presets) against the LV2 schemas, lv2info
+// lists what hosts will show, and lv2apply
 // renders files that must equal daruriv-render's through the VST module.
 // usage: lv2_tools_test BUNDLE_DIR LV2_PATH DARURIV_RENDER VST_MODULE [sanitized]
 #include <gtest/gtest.h>
@@ -163,6 +164,13 @@ TEST_F(Lv2Tools, Lv2infoListsPortsRangesScalePointsAndPresets) {
                              "Optional Features: http://lv2plug.in/ns/lv2core#hardRTCapable"})
         EXPECT_NE(info.find(line), std::string::npos) << line << "\n" << info;
 
+    const std::string uis = section(info, "UIs:", "Data URIs:");
+    for (const std::string& line :
+         {std::string("\turn:zodovud:daruriv:ui\n"),
+          std::string("Class:  http://lv2plug.in/ns/extensions/ui#X11UI\n"),
+          "Binary: file://" + gBundle + "/daruriv_ui.so\n"})
+        EXPECT_NE(uis.find(line), std::string::npos) << line << "\n" << info;
+
     const std::string presets = section(info, "Presets:", "\tPort 0:");
     for (const char* name : {"Wurli Classic", "Waves", "Warble", "SlowHand", "Undulate",
                              "The Gentleman", "Ghosts", "New Morning", "Mystery Spot", "Rotary"})
@@ -200,15 +208,21 @@ TEST_F(Lv2Tools, Lv2infoListsPortsRangesScalePointsAndPresets) {
     EXPECT_EQ(info.find("\tPort 10:"), std::string::npos);
 }
 
-TEST_F(Lv2Tools, BinaryExportsOnlyTheDescriptor) {
-    const Result r = run({"nm", "-D", "--defined-only", gBundle + "/daruriv_dsp.so"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    std::istringstream lines(r.out);
-    std::vector<std::string> exported;
-    for (std::string address, kind, name; lines >> address >> kind >> name;)
-        if (kind == "T" || kind == "W" || kind == "D" || kind == "B" || kind == "R")
-            exported.push_back(name);
-    EXPECT_EQ(exported, std::vector<std::string>{"lv2_descriptor"}) << r.out;
+TEST_F(Lv2Tools, EachBinaryExportsOnlyItsDescriptor) {
+    const std::pair<const char*, const char*> binaries[] = {
+        {"daruriv_dsp.so", "lv2_descriptor"},
+        {"daruriv_ui.so", "lv2ui_descriptor"},
+    };
+    for (const auto& [binary, descriptor] : binaries) {
+        const Result r = run({"nm", "-D", "--defined-only", gBundle + "/" + binary});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::istringstream lines(r.out);
+        std::vector<std::string> exported;
+        for (std::string address, kind, name; lines >> address >> kind >> name;)
+            if (kind == "T" || kind == "W" || kind == "D" || kind == "B" || kind == "R")
+                exported.push_back(name);
+        EXPECT_EQ(exported, std::vector<std::string>{descriptor}) << binary << "\n" << r.out;
+    }
 }
 
 // The DSP binary is the audio core alone: no VST effect, no editor, no window

@@ -1,9 +1,9 @@
-// Bitmap resources, time and the editor count on Windows.
+// Bitmap resources and time on Windows.
 #include <windows.h>
 
 #include "gui/platform.h"
-#include "gui/win32/window_class.h"
-#include "vst/module.h"
+#include "gui/win32/platform_win32.h"
+#include "os/module.h"
 
 HINSTANCE toolkitInstance() {
     // A test program that links the toolkit directly has no DllMain: its
@@ -48,18 +48,4 @@ uint32_t systemTickCount() {
 
 void sleepMilliseconds(uint32_t ms) {
     Sleep(ms);
-}
-
-namespace {
-int gEditors = 0;
-} // namespace
-
-void platformEditorCreated() {
-    const std::lock_guard<std::mutex> hold(frameClassLock());
-    ++gEditors;
-}
-
-void platformEditorDestroyed() {
-    const std::lock_guard<std::mutex> hold(frameClassLock());
-    if (--gEditors == 0) unregisterFrameWindowClass();
 }

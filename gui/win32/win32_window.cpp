@@ -3,21 +3,14 @@
 #include <windows.h>
 #include <windowsx.h>
 
-#include <cstdio>
 #include <memory>
-#include <mutex>
 
 #include "gui/cframe.h"
 #include "gui/platform.h"
+#include "gui/win32/platform_win32.h"
 #include "gui/win32/window_class.h"
 
 namespace {
-
-char gClassName[64] = "";
-bool gRegistered = false;
-// A window left to the default procedure because its thread did not answer;
-// while it lives the class cannot be dropped.
-HWND gStray = nullptr;
 
 // Asks the window's own thread to destroy it: DestroyWindow fails on others.
 constexpr UINT kDestroyOnOwnThread = WM_USER + 0x100;
@@ -48,7 +41,7 @@ private:
     bool buttonDown(UINT message, WPARAM w, LPARAM l, LRESULT& result);
     bool buttonUp(UINT message, WPARAM w, LPARAM l, LRESULT& result);
     bool captureChanged(UINT, WPARAM, LPARAM l, LRESULT& result);
-    bool move(UINT, WPARAM w, LPARAM l, LRESULT& result);
+    bool mouseMove(UINT, WPARAM w, LPARAM l, LRESULT& result);
     bool wheel(UINT, WPARAM w, LPARAM l, LRESULT& result);
     bool key(UINT message, WPARAM w, LPARAM, LRESULT& result);
 
@@ -83,8 +76,8 @@ const KeyMap kKeys[] = {
     {VK_UP, kVirtualKeyUp},         {VK_RIGHT, kVirtualKeyRight}, {VK_DOWN, kVirtualKeyDown},
 };
 
-VstKeyCode keyCodeOf(WPARAM vk) {
-    VstKeyCode key{0, 0, 0};
+CKeyCode keyCodeOf(WPARAM vk) {
+    CKeyCode key{0, 0, 0};
     for (const KeyMap& k : kKeys)
         if (k.vk == vk) key.virt = k.virt;
     if (!key.virt) key.character = int32_t(MapVirtualKeyA(UINT(vk), MAPVK_VK_TO_CHAR) & 0xFFFF);
@@ -104,6 +97,7 @@ bool Win32Window::create(HWND parent) {
     hwnd = CreateWindowExA(
         0, name, "Daruriv", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
         frame.getWidth(), frame.getHeight(), parent, nullptr, toolkitInstance(), this);
+    native = hwnd;
     return hwnd != nullptr;
 }
 
@@ -125,8 +119,7 @@ Win32Window::~Win32Window() {
     if (!IsWindow(hwnd)) return;
     SetWindowLongPtrA(hwnd, GWLP_WNDPROC, LONG_PTR(&DefWindowProcA));
     ShowWindowAsync(hwnd, SW_HIDE);
-    const std::lock_guard<std::mutex> hold(frameClassLock());
-    gStray = hwnd;
+    keepStrayWindow(hwnd);
 }
 
 void Win32Window::blit(HDC dc, const CRect& area) {
@@ -202,7 +195,7 @@ bool Win32Window::captureChanged(UINT, WPARAM, LPARAM l, LRESULT& result) {
     return true;
 }
 
-bool Win32Window::move(UINT, WPARAM w, LPARAM l, LRESULT& result) {
+bool Win32Window::mouseMove(UINT, WPARAM w, LPARAM l, LRESULT& result) {
     frame.onMouseMoved(CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l)), buttonsOf(w));
     result = 0;
     return true;
@@ -225,7 +218,7 @@ bool Win32Window::wheel(UINT, WPARAM w, LPARAM l, LRESULT& result) {
 }
 
 bool Win32Window::key(UINT message, WPARAM w, LPARAM, LRESULT& result) {
-    const VstKeyCode code = keyCodeOf(w);
+    const CKeyCode code = keyCodeOf(w);
     result = 0;
     return message == WM_KEYDOWN ? frame.onKeyDown(code) : frame.onKeyUp(code);
 }
@@ -233,7 +226,7 @@ bool Win32Window::key(UINT message, WPARAM w, LPARAM, LRESULT& result) {
 const Win32Window::Route Win32Window::kRoutes[] = {
     {WM_PAINT, &Win32Window::paint},
     {WM_ERASEBKGND, &Win32Window::erase},
-    {WM_MOUSEMOVE, &Win32Window::move},
+    {WM_MOUSEMOVE, &Win32Window::mouseMove},
     {WM_MOUSEWHEEL, &Win32Window::wheel},
     {WM_LBUTTONDOWN, &Win32Window::buttonDown},
     {WM_LBUTTONDBLCLK, &Win32Window::buttonDown},
@@ -264,47 +257,6 @@ LRESULT CALLBACK Win32Window::procedure(HWND hwnd, UINT message, WPARAM w, LPARA
 }
 
 } // namespace
-
-std::mutex& frameClassLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-const char* frameWindowClass(WNDPROC procedure) {
-    const std::lock_guard<std::mutex> hold(frameClassLock());
-    if (gRegistered) return gClassName;
-    HINSTANCE instance = toolkitInstance();
-    // One class per loaded copy of the module, so two copies never share a
-    // procedure that one of them may unload.
-    std::snprintf(gClassName, sizeof gClassName, "DarurivFrame%p", static_cast<void*>(instance));
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)); // IDC_ARROW
-    wc.lpszClassName = gClassName;
-    gRegistered = RegisterClassA(&wc) != 0;
-    if (!gRegistered && GetLastError() == ERROR_CLASS_ALREADY_EXISTS) {
-        if (gStray && IsWindow(gStray)) {
-            // Still held by a stray window: the class serves again.
-            SetClassLongPtrA(gStray, GCLP_WNDPROC, LONG_PTR(procedure));
-            gRegistered = true;
-        } else {
-            // Left by an earlier copy of the module at this address.
-            UnregisterClassA(gClassName, instance);
-            gRegistered = RegisterClassA(&wc) != 0;
-        }
-    }
-    return gRegistered ? gClassName : nullptr;
-}
-
-void unregisterFrameWindowClass() {
-    if (!gRegistered) return;
-    // A stray window keeps the class: it then points at nothing of ours, as
-    // the module may be unloaded next.
-    if (!UnregisterClassA(gClassName, toolkitInstance()) && gStray && IsWindow(gStray))
-        SetClassLongPtrA(gStray, GCLP_WNDPROC, LONG_PTR(&DefWindowProcA));
-    gRegistered = false;
-}
 
 std::unique_ptr<PlatformWindow> createPlatformWindow(CFrame& frame, void* parent) {
     auto window = std::make_unique<Win32Window>(frame);

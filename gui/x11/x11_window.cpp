@@ -111,7 +111,7 @@ private:
     void onKeyPress(const xcb_generic_event_t& event);
     void onKeyRelease(const xcb_generic_event_t& event);
     void onDestroy(const xcb_generic_event_t& event);
-    VstKeyCode keyCodeOf(const xcb_key_press_event_t& e) const;
+    CKeyCode keyCodeOf(const xcb_key_press_event_t& e) const;
 
     CFrame& frame;
     xcb_connection_t* connection;
@@ -185,6 +185,7 @@ bool X11Window::create(xcb_window_t parent) {
                                            values)))
         return false;
     alive = true;
+    native = reinterpret_cast<void*>(uintptr_t(window));
     gc = xcb_generate_id(connection);
     xcb_create_gc(connection, gc, window, 0, nullptr);
     xcb_map_window(connection, window);
@@ -269,9 +270,9 @@ void X11Window::onMotion(const xcb_generic_event_t& event) {
     frame.onMouseMoved(CPoint(e.event_x, e.event_y), buttonsOf(e.state));
 }
 
-VstKeyCode X11Window::keyCodeOf(const xcb_key_press_event_t& e) const {
+CKeyCode X11Window::keyCodeOf(const xcb_key_press_event_t& e) const {
     const uint32_t sym = keys.of(e.detail, (e.state & XCB_MOD_MASK_SHIFT) != 0);
-    VstKeyCode key{0, 0, 0};
+    CKeyCode key{0, 0, 0};
     for (const KeyMap& k : kKeys)
         if (k.sym == sym) key.virt = k.virt;
     if (!key.virt && sym >= 0x20 && sym <= 0x7E) key.character = int32_t(sym); // Latin-1 text

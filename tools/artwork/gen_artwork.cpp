@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/panel_layout.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -22,9 +24,13 @@ constexpr Rgb rgb8(int r, int g, int b) {
     return {r / 255.0, g / 255.0, b / 255.0};
 }
 
+constexpr Rgb rgbOf(const KeyColor& key) {
+    return rgb8(key.red, key.green, key.blue);
+}
+
 // Key colours the editor sets on the knob strip and on the lamp.
-constexpr Rgb kKnobKey = rgb8(24, 0, 26);
-constexpr Rgb kLampKey = rgb8(0, 0, 0);
+constexpr Rgb kKnobKey = rgbOf(kKnobKeyColor);
+constexpr Rgb kLampKey = rgbOf(kLampKeyColor);
 
 // The floor of a knob recess and of a lamp socket: the knob and lamp edges
 // are blended against these, so they show no fringe on the panel.
@@ -34,25 +40,15 @@ constexpr Rgb kSocketFloor = rgb8(14, 24, 17);
 constexpr Rgb kPanel = rgb8(40, 80, 50);
 constexpr Rgb kInk = rgb8(246, 248, 242);
 
-constexpr int kPanelW = 253, kPanelH = 400;
-constexpr int kKnobSize = 48, kKnobImages = 128;
 constexpr double kKnobRadius = 21.0;
-constexpr int kLampSize = 13;
 constexpr double kLampRadius = 6.5;
 
-struct Rect {
-    int left, top, right, bottom;
-    double cx() const { return (left + right) / 2.0; }
-    double cy() const { return (top + bottom) / 2.0; }
-};
-
-const Rect kKnobRects[] = {{48, 150, 96, 198},
-                           {154, 150, 202, 198},
-                           {45, 227, 93, 275},
-                           {156, 227, 204, 275},
-                           {104, 275, 152, 323}};
-const Rect kLampRects[] = {
-    {48, 341, 61, 354}, {78, 341, 91, 354}, {160, 341, 173, 354}, {190, 341, 203, 354}};
+double centreX(const ControlPlace& place) {
+    return (place.left + place.right) / 2.0;
+}
+double centreY(const ControlPlace& place) {
+    return (place.top + place.bottom) / 2.0;
+}
 
 // ---------------------------------------------------------------- output
 
@@ -325,9 +321,9 @@ void drawPointer(cairo_t* cr, double cx, double cy, double angle) {
 }
 
 Pixels knobImage(int n) {
-    Canvas c(kKnobSize, kKnobSize, CAIRO_FORMAT_ARGB32);
+    Canvas c(kKnobImageSize, kKnobImageSize, CAIRO_FORMAT_ARGB32);
     cairo_t* cr = c.cr();
-    const double cx = kKnobSize / 2.0, cy = kKnobSize / 2.0;
+    const double cx = kKnobImageSize / 2.0, cy = kKnobImageSize / 2.0;
     const double angle = (225.0 - 270.0 * n / (kKnobImages - 1)) * kPi / 180.0;
     circle(cr, cx, cy, kKnobRadius);
     cairo_clip(cr);
@@ -384,9 +380,9 @@ void drawLens(cairo_t* cr, double cx, double cy, bool on) {
 }
 
 Pixels lampImage(bool on) {
-    Canvas c(kLampSize, kLampSize, CAIRO_FORMAT_ARGB32);
+    Canvas c(kLampImageSize, kLampImageSize, CAIRO_FORMAT_ARGB32);
     cairo_t* cr = c.cr();
-    const double cx = kLampSize / 2.0, cy = kLampSize / 2.0;
+    const double cx = kLampImageSize / 2.0, cy = kLampImageSize / 2.0;
     drawLampRim(cr, cx, cy);
     drawLens(cr, cx, cy, on);
     return flattenOverKey(c, kSocketFloor, kLampKey);
@@ -423,9 +419,9 @@ void paintBrushedMetal(Canvas& c) {
 
 // Soft light from above, and a slight fall-off towards the bottom.
 void paintLighting(cairo_t* cr) {
-    cairo_rectangle(cr, 0, 0, kPanelW, kPanelH);
+    cairo_rectangle(cr, 0, 0, kPanelWidth, kPanelHeight);
     cairo_pattern_t* light =
-        cairo_pattern_create_radial(kPanelW / 2.0, -60, 20, kPanelW / 2.0, -60, 470);
+        cairo_pattern_create_radial(kPanelWidth / 2.0, -60, 20, kPanelWidth / 2.0, -60, 470);
     addStop(light, 0, rgb8(255, 255, 255), 0.10);
     addStop(light, 0.55, rgb8(255, 255, 255), 0.0);
     addStop(light, 1, rgb8(0, 0, 0), 0.22);
@@ -446,7 +442,7 @@ void bevelSide(cairo_t* cr, double x0, double y0, double x1, double y1, double x
 // A raised frame: lit top and left, shaded bottom and right, a fine groove
 // inside and a dark outer edge.
 void paintBevel(cairo_t* cr) {
-    const double w = kPanelW, h = kPanelH, b = 6;
+    const double w = kPanelWidth, h = kPanelHeight, b = 6;
     const Rgb light = rgb8(200, 235, 205), dark = rgb8(0, 0, 0);
     bevelSide(cr, 0, 0, w, 0, w - b, b, b, b, light, 0.30);
     bevelSide(cr, 0, 0, b, b, b, h - b, 0, h, light, 0.20);
@@ -489,9 +485,9 @@ void paintScrew(cairo_t* cr, double cx, double cy, double slot) {
 
 void paintScrews(cairo_t* cr) {
     paintScrew(cr, 14, 14, 0.35);
-    paintScrew(cr, kPanelW - 14, 14, 1.10);
-    paintScrew(cr, 14, kPanelH - 14, 0.80);
-    paintScrew(cr, kPanelW - 14, kPanelH - 14, 0.15);
+    paintScrew(cr, kPanelWidth - 14, 14, 1.10);
+    paintScrew(cr, 14, kPanelHeight - 14, 0.80);
+    paintScrew(cr, kPanelWidth - 14, kPanelHeight - 14, 0.15);
 }
 
 // A sunken well: shaded upper-left wall, lit lower-right lip, flat floor.
@@ -525,15 +521,15 @@ void paintScale(cairo_t* cr, double cx, double cy) {
 }
 
 void paintKnobWells(cairo_t* cr) {
-    for (const Rect& r : kKnobRects) {
-        paintWell(cr, r.cx(), r.cy(), 24.0, 26.0, kRecessFloor);
-        paintScale(cr, r.cx(), r.cy());
+    for (const ControlPlace& p : kKnobPlaces) {
+        paintWell(cr, centreX(p), centreY(p), 24.0, 26.0, kRecessFloor);
+        paintScale(cr, centreX(p), centreY(p));
     }
 }
 
 void paintLampSockets(cairo_t* cr) {
-    for (const Rect& r : kLampRects)
-        paintWell(cr, r.cx(), r.cy(), 7.8, 9.0, kSocketFloor);
+    for (const ControlPlace& p : kLampPlaces)
+        paintWell(cr, centreX(p), centreY(p), 7.8, 9.0, kSocketFloor);
 }
 
 void paintJewel(cairo_t* cr) {
@@ -819,7 +815,7 @@ void paintLogo(cairo_t* cr) {
 }
 
 Pixels background() {
-    Canvas c(kPanelW, kPanelH, CAIRO_FORMAT_RGB24);
+    Canvas c(kPanelWidth, kPanelHeight, CAIRO_FORMAT_RGB24);
     cairo_t* cr = c.cr();
     paintBrushedMetal(c);
     paintLighting(cr);
@@ -843,9 +839,9 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     const bool ok =
-        writeBmp24(dir + "/background.bmp", kPanelW, kPanelH, background()) &&
-        writeBmp24(dir + "/knob.bmp", kKnobSize, kKnobSize * kKnobImages, knobStrip()) &&
-        writeBmp24(dir + "/lamp.bmp", kLampSize, 2 * kLampSize, lampStrip());
+        writeBmp24(dir + "/background.bmp", kPanelWidth, kPanelHeight, background()) &&
+        writeBmp24(dir + "/knob.bmp", kKnobImageSize, kKnobImageSize * kKnobImages, knobStrip()) &&
+        writeBmp24(dir + "/lamp.bmp", kLampImageSize, 2 * kLampImageSize, lampStrip());
     if (!ok) {
         std::fprintf(stderr, "%s: cannot write the bitmaps into %s\n", argv[0], dir.c_str());
         return 1;

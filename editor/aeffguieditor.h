@@ -1,5 +1,6 @@
-// Base of an editor built on our GUI toolkit: owns the frame while the window
-// is open, redraws it on idle, and passes edits and keys along.
+// The adapter between the plug-in interface's editor and our GUI toolkit: owns
+// the frame while the window is open, redraws it on idle, and passes edits
+// and keys along.
 #pragma once
 
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "vst/module.h"
+#include "os/module.h"
 
 namespace {
 void* gModuleHandle = nullptr;

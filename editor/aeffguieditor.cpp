@@ -1,4 +1,4 @@
-#include "vst/aeffguieditor.h"
+#include "editor/aeffguieditor.h"
 
 #include "gui/canimknob.h"
 #include "gui/platform.h"
@@ -56,12 +56,20 @@ void AEffGUIEditor::idle() {
     frame->idle();
 }
 
+namespace {
+// The toolkit's keys have the host's values: virtual keys and modifiers pass
+// as they come.
+CKeyCode toolkitKey(const VstKeyCode& key) {
+    return CKeyCode{key.character, key.virt, key.modifier};
+}
+} // namespace
+
 bool AEffGUIEditor::onKeyDown(VstKeyCode& keyCode) {
-    return frame && frame->onKeyDown(keyCode);
+    return frame && frame->onKeyDown(toolkitKey(keyCode));
 }
 
 bool AEffGUIEditor::onKeyUp(VstKeyCode& keyCode) {
-    return frame && frame->onKeyUp(keyCode);
+    return frame && frame->onKeyUp(toolkitKey(keyCode));
 }
 
 bool AEffGUIEditor::setKnobMode(int32_t val) {

@@ -1,0 +1,335 @@
+// The LV2 window as a host shows it: lilv finds the UI in the bundle's
+// Turtle, its binary is opened through lv2ui_descriptor and embedded in a
+// parent window of the test's own with ui:parent and ui:touch, and the host
+// thread idles it through ui:idleInterface while XTest input comes from a
+// second connection and thread. What the UI writes and touches is recorded,
+// and the pixels are read back.
+// usage: lv2_ui_host_test LV2_BUNDLE_DIR
+#include <gtest/gtest.h>
+#include <lilv/lilv.h>
+#include <lv2/ui/ui.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/gui_input.h"
+
+namespace {
+
+std::string gBundle;
+
+const char* const kUri = "urn:zodovud:daruriv";
+constexpr uint32_t kNumPorts = 10, kFirstControl = 4, kRateModePort = 9;
+constexpr uint32_t kDepthPort = 4, kPannerSpeedPort = 7, kMixPort = 8;
+
+std::vector<std::string> strings(const LilvNodes* nodes) {
+    std::vector<std::string> out;
+    LILV_FOREACH(nodes, it, nodes) {
+        out.push_back(lilv_node_as_string(lilv_nodes_get(nodes, it)));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The plug-in's UI as lilv describes it, and its binary opened by hand.
+struct UiBinary {
+    LilvWorld* world = lilv_world_new();
+    const LilvPlugin* plugin = nullptr;
+    const LilvUI* ui = nullptr;
+    LilvUIs* uis = nullptr;
+    void* library = nullptr;
+    LV2UI_DescriptorFunction entry = nullptr;
+    const LV2UI_Descriptor* descriptor = nullptr;
+
+    UiBinary() {
+        LilvNode* dir = lilv_new_file_uri(world, nullptr, (gBundle + "/").c_str());
+        lilv_world_load_bundle(world, dir);
+        lilv_node_free(dir);
+        LilvNode* uri = lilv_new_uri(world, kUri);
+        plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), uri);
+        lilv_node_free(uri);
+        uis = plugin ? lilv_plugin_get_uis(plugin) : nullptr;
+        if (!uis || lilv_uis_size(uis) != 1) return;
+        ui = lilv_uis_get(uis, lilv_uis_begin(uis));
+        char* path = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_binary_uri(ui)), nullptr);
+        library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+        lilv_free(path);
+        entry = reinterpret_cast<LV2UI_DescriptorFunction>(
+            library ? dlsym(library, "lv2ui_descriptor") : nullptr);
+        const char* wanted = lilv_node_as_uri(lilv_ui_get_uri(ui));
+        for (uint32_t i = 0; entry && entry(i) && !descriptor; ++i)
+            if (std::strcmp(entry(i)->URI, wanted) == 0) descriptor = entry(i);
+    }
+    ~UiBinary() {
+        if (library) dlclose(library);
+        lilv_uis_free(uis);
+        lilv_world_free(world);
+    }
+    std::vector<std::string> objects(const char* predicate) const {
+        LilvNode* p = lilv_new_uri(world, predicate);
+        LilvNodes* found = lilv_world_find_nodes(world, lilv_ui_get_uri(ui), p, nullptr);
+        std::vector<std::string> out = strings(found);
+        lilv_nodes_free(found);
+        lilv_node_free(p);
+        return out;
+    }
+    // The control ports' defaults, as a host starts them.
+    std::vector<float> defaults() const {
+        std::vector<float> out(kNumPorts, 0.0f);
+        lilv_plugin_get_port_ranges_float(plugin, nullptr, nullptr, out.data());
+        return out;
+    }
+};
+
+// What the UI tells the host, and the port values the host holds.
+struct Recorder {
+    std::vector<std::string> calls; // "touch 4 on", "4 0.1667", "touch 4 off"
+    float ports[kNumPorts] = {};
+
+    static void write(LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t protocol,
+                      const void* buffer) {
+        auto& self = *static_cast<Recorder*>(controller);
+        if (size != sizeof(float) || protocol != 0 || port >= kNumPorts) {
+            self.calls.push_back("a write of no float protocol");
+            return;
+        }
+        float value;
+        std::memcpy(&value, buffer, sizeof value);
+        self.ports[port] = value;
+        char text[48];
+        if (value == float(int(value)))
+            std::snprintf(text, sizeof text, "%u %d", port, int(value));
+        else
+            std::snprintf(text, sizeof text, "%u %.4f", port, double(value));
+        self.calls.push_back(text);
+    }
+    static void touch(LV2UI_Feature_Handle handle, uint32_t port, bool grabbed) {
+        static_cast<Recorder*>(handle)->calls.push_back("touch " + std::to_string(port) +
+                                                        (grabbed ? " on" : " off"));
+    }
+    bool heard(const std::string& call) const {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+    std::vector<std::string> take() {
+        std::vector<std::string> out;
+        out.swap(calls);
+        return out;
+    }
+};
+
+class Lv2WindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(ui.ui, nullptr) << "no UI of " << kUri << " in " << gBundle;
+        ASSERT_NE(ui.descriptor, nullptr) << "cannot open the UI through lv2ui_descriptor";
+        const std::vector<float> start = ui.defaults();
+        std::copy(start.begin(), start.end(), recorder.ports);
+        if (!parent.create(100, 60)) GTEST_SKIP() << "no window system to embed the UI in";
+    }
+    void TearDown() override {
+        driver.reset();
+        close();
+    }
+
+    // The UI in the parent, with the features a host offers, and idled once.
+    void open(bool withTouch = true) {
+        const LV2_Feature parentFeature{LV2_UI__parent, parent.handle()};
+        const LV2_Feature touchFeature{LV2_UI__touch, &touch};
+        const LV2_Feature* features[] = {&parentFeature, withTouch ? &touchFeature : nullptr,
+                                         nullptr};
+        LV2UI_Widget widget = nullptr;
+        handle = ui.descriptor->instantiate(ui.descriptor, kUri, (gBundle + "/").c_str(),
+                                            &Recorder::write, &recorder, &widget, features);
+        ASSERT_NE(handle, nullptr);
+        parent.pump();
+        ASSERT_EQ(parent.children(), 1);
+        EXPECT_EQ(widget, parent.childHandle());
+        idleInterface = static_cast<const LV2UI_Idle_Interface*>(
+            ui.descriptor->extension_data(LV2_UI__idleInterface));
+        ASSERT_NE(idleInterface, nullptr);
+        idle();
+        driver.reset(new InputDriver(parent));
+        ASSERT_TRUE(driver->connect()) << "no XTest";
+    }
+    void close() {
+        if (handle) ui.descriptor->cleanup(handle);
+        handle = nullptr;
+        parent.pump();
+    }
+    void idle() {
+        EXPECT_EQ(idleInterface->idle(handle), 0);
+        parent.pump();
+    }
+    // A value from the host (automation, a preset), which the host then holds.
+    void portEvent(uint32_t port, float value, uint32_t size = sizeof(float), uint32_t format = 0) {
+        if (port < kNumPorts && size == sizeof(float) && format == 0) recorder.ports[port] = value;
+        ui.descriptor->port_event(handle, port, size, format, &value);
+    }
+    void start(float knobs, float rateMode) {
+        for (uint32_t port = kFirstControl; port < kRateModePort; ++port)
+            portEvent(port, knobs);
+        portEvent(kRateModePort, rateMode);
+        idle();
+        recorder.take();
+    }
+
+    std::vector<std::string> perform(const std::vector<Step>& steps, const std::string& last) {
+        EXPECT_TRUE(playWhileIdling(
+            *driver, steps, [&] { idle(); }, [&] { return recorder.heard(last); }))
+            << "the window did not get the input in time";
+        idle();
+        return recorder.take();
+    }
+    // The steps, then a wheel notch on the panner speed knob: once its touch
+    // is released, the window has had all the input before it.
+    std::vector<std::string> perform(std::vector<Step> steps) {
+        steps.insert(steps.end(), {at(kSpeedX, kSpeedY), wheel(1)});
+        std::vector<std::string> out = perform(steps, "touch 7 off");
+        if (out.size() >= 3 && out[out.size() - 3] == "touch 7 on")
+            out.resize(out.size() - 3);
+        else
+            ADD_FAILURE() << "the closing wheel notch was not heard";
+        return out;
+    }
+    // What the host holds, as the window should show it.
+    EditorState held() const {
+        EditorState s{};
+        for (uint32_t i = 0; i < 5; ++i)
+            s.knobs[i] = recorder.ports[kFirstControl + i];
+        s.rateMode = int(recorder.ports[kRateModePort]);
+        return s;
+    }
+    void expectShown(const char* what) {
+        EXPECT_EQ(compareImages(composeEditor(held()), parent.child()), "") << what;
+    }
+
+    UiBinary ui;
+    Recorder recorder;
+    LV2UI_Touch touch{&recorder, &Recorder::touch};
+    ParentWindow parent;
+    LV2UI_Handle handle = nullptr;
+    const LV2UI_Idle_Interface* idleInterface = nullptr;
+    std::unique_ptr<InputDriver> driver;
+};
+
+TEST_F(Lv2WindowTest, TheBundleOffersAnX11WindowThatEmbedsInTheHostsParent) {
+    LilvNode* x11 = lilv_new_uri(ui.world, LV2_UI__X11UI);
+    EXPECT_TRUE(lilv_ui_is_a(ui.ui, x11));
+    lilv_node_free(x11);
+    EXPECT_STREQ(lilv_node_as_uri(lilv_ui_get_uri(ui.ui)), "urn:zodovud:daruriv:ui");
+    EXPECT_EQ(ui.objects(LV2_CORE__requiredFeature), std::vector<std::string>{LV2_UI__parent});
+    EXPECT_EQ(ui.objects(LV2_CORE__optionalFeature),
+              (std::vector<std::string>{LV2_UI__idleInterface, LV2_UI__touch}));
+    EXPECT_EQ(ui.objects(LV2_CORE__extensionData), std::vector<std::string>{LV2_UI__idleInterface});
+    EXPECT_EQ(ui.entry(1), nullptr);
+    EXPECT_EQ(ui.descriptor->extension_data(LV2_UI__showInterface), nullptr);
+
+    LV2UI_Widget widget = nullptr;
+    const LV2_Feature* none[] = {nullptr};
+    EXPECT_EQ(ui.descriptor->instantiate(ui.descriptor, kUri, gBundle.c_str(), &Recorder::write,
+                                         &recorder, &widget, none),
+              nullptr)
+        << "nothing to embed in";
+    EXPECT_EQ(parent.children(), 0);
+
+    open();
+    expectShown("the ports' defaults");
+    EXPECT_EQ(parent.child().width, 253);
+    EXPECT_EQ(parent.child().height, 400);
+    close();
+    EXPECT_EQ(parent.children(), 0);
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
+TEST_F(Lv2WindowTest, GesturesWriteTheirPortBetweenTouchesAndShowWithoutAnEcho) {
+    open();
+    const int x = kDepthX, y = kDepthY;
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"a drag round the knob, to the end",
+         {at(x - 20, y), press(), at(x, y - 20), at(x + 20, y), at(x + 20, y + 20), release()},
+         {"touch 4 on", "4 0.1667", "4 0.5000", "4 0.8333", "4 1", "touch 4 off"}},
+        {"Ctrl+click sets the middle",
+         {at(x - 20, y), press(), release(), hold(kCtrlKey), press(), release(), let(kCtrlKey)},
+         {"touch 4 on", "4 0.1667", "touch 4 off", "touch 4 on", "4 0.5000", "touch 4 off"}},
+        {"a wheel notch, and a fine one with Shift",
+         {at(kMixX, kMixY), wheel(1), hold(kShiftKey), wheel(-1), let(kShiftKey)},
+         {"touch 8 on", "8 0.6000", "touch 8 off", "touch 8 on", "8 0.5900", "touch 8 off"}},
+        {"a dark lamp lights and the lit one goes dark, with no echo from the host",
+         {at(kLamp48X, kLamp44Y), click()},
+         {"touch 9 on", "9 8", "touch 9 off"}},
+        {"the lit lamp stays lit and is written again",
+         {at(kLamp44X, kLamp44Y), press(), release(), press(), release()},
+         {"touch 9 on", "9 7", "touch 9 off", "touch 9 on", "9 7", "touch 9 off"}},
+    };
+    for (const auto& c : cases) {
+        start(0.5f, 7.0f);
+        EXPECT_EQ(perform(c.steps), c.heard) << c.name;
+        expectShown(c.name);
+    }
+}
+
+TEST_F(Lv2WindowTest, PortEventsShowAtTheNextIdleAndAreNotWrittenBack) {
+    open();
+    start(0.5f, 7.0f);
+    const Image before = parent.child();
+    portEvent(kDepthPort, 0.9f);
+    portEvent(kMixPort, 0.0f);
+    portEvent(kPannerSpeedPort, 1.0f);
+    portEvent(kRateModePort, 9.0f);
+    EXPECT_EQ(compareImages(before, parent.child()), "") << "port_event draws nothing";
+    idle();
+    expectShown("automation and a preset");
+
+    // A rate mode no lamp stands for, and what is not a control's float.
+    const float held = recorder.ports[kRateModePort];
+    for (float mode : {0.5f, 12.0f, -7.0f})
+        ui.descriptor->port_event(handle, kRateModePort, sizeof(float), 0, &mode);
+    portEvent(0, 0.1f); // an audio input
+    portEvent(kNumPorts, 0.1f);
+    portEvent(kMixPort, 0.7f, sizeof(float), 1);
+    portEvent(kMixPort, 0.7f, 2 * sizeof(float));
+    idle();
+    EXPECT_EQ(recorder.ports[kRateModePort], held);
+    expectShown("the lamps keep the last mode; nothing else is a control's value");
+    EXPECT_TRUE(recorder.take().empty());
+}
+
+TEST_F(Lv2WindowTest, WithoutTouchTheWritesComeAlone) {
+    open(false);
+    start(0.5f, 7.0f);
+    EXPECT_EQ(perform({at(kLamp48X, kLamp44Y), click(), at(kMixX, kMixY), wheel(1)}, "8 0.6000"),
+              (std::vector<std::string>{"9 8", "8 0.6000"}));
+    expectShown("a lamp and a wheel notch");
+}
+
+TEST_F(Lv2WindowTest, ClosingInTheMiddleOfADragReleasesTheTouch) {
+    open();
+    start(0.5f, 7.0f);
+    EXPECT_EQ(perform({at(kDepthX - 20, kDepthY), press()}, "4 0.1667"),
+              (std::vector<std::string>{"touch 4 on", "4 0.1667"}));
+    close();
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"touch 4 off"});
+    driver->play(release()); // let the button go again for what follows
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s LV2_BUNDLE_DIR\n", argv[0]);
+        return 2;
+    }
+    gBundle = argv[1];
+    return RUN_ALL_TESTS();
+}
