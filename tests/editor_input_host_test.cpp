@@ -103,7 +103,7 @@ struct EditorInputTest : EditorHostTest {
         host.calls.clear();
     }
     void expectShown(const char* what) {
-        EXPECT_EQ(compareImages(composeEditor(state()), parent.child()), "") << what;
+        EXPECT_EQ(parent.differenceFrom(composeEditor(state())), "") << what;
     }
 };
 

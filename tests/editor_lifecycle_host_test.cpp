@@ -200,12 +200,11 @@ TEST(EditorLifecycleTest, AWindowWhoseThreadDoesNotAnswerOutlivesTheModuleHarmle
         ASSERT_EQ(host->dispatch(next, effEditOpen, 0, 0, parent.handle()), 1);
         host->dispatch(next, effEditIdle);
         parent.pump();
-        EXPECT_EQ(compareImages(composeEditor(EditorState{
-                                    {next->getParameter(next, 0), next->getParameter(next, 1),
-                                     next->getParameter(next, 2), next->getParameter(next, 3),
-                                     next->getParameter(next, 4)},
-                                    7}),
-                                parent.child()),
+        EXPECT_EQ(parent.differenceFrom(composeEditor(
+                      EditorState{{next->getParameter(next, 0), next->getParameter(next, 1),
+                                   next->getParameter(next, 2), next->getParameter(next, 3),
+                                   next->getParameter(next, 4)},
+                                  7})),
                   "");
         host->destroy(next);
     }

@@ -33,7 +33,7 @@ TEST_F(EditorHostTest, OpenRepairsTheRateModeQuietlyAndShowsThePanel) {
     const Image shown = parent.child();
     EXPECT_EQ(shown.width, 253);
     EXPECT_EQ(shown.height, 400);
-    EXPECT_EQ(compareImages(composeEditor(state()), shown), "");
+    EXPECT_EQ(parent.differenceFrom(composeEditor(state())), "");
     close();
 }
 
@@ -49,12 +49,12 @@ TEST_F(EditorHostTest, ReopenedWindowFollowsHostValuesAndAutomation) {
         set(5, r.mode);
         open();
         idle();
-        EXPECT_EQ(compareImages(composeEditor(state()), parent.child()), "") << r.mode;
+        EXPECT_EQ(parent.differenceFrom(composeEditor(state())), "") << r.mode;
 
         set(4, 0.5f); // automation while open, drawn at the next idle
         set(5, 8.0f);
         idle();
-        EXPECT_EQ(compareImages(composeEditor(state()), parent.child()), "") << r.mode;
+        EXPECT_EQ(parent.differenceFrom(composeEditor(state())), "") << r.mode;
         close();
     }
 }
@@ -80,7 +80,7 @@ TEST_F(EditorHostTest, AParentThatDoesNotExistIsRefusedAndLeavesNothingBehind) {
     EXPECT_TRUE(host.calls.empty());
     open(); // and the real parent still works afterwards
     idle();
-    EXPECT_EQ(compareImages(composeEditor(state()), parent.child()), "");
+    EXPECT_EQ(parent.differenceFrom(composeEditor(state())), "");
     close();
 }
 
@@ -95,7 +95,7 @@ TEST_F(EditorHostTest, AParentDestroyedBeforeTheCloseTakesTheWindowWithIt) {
     ASSERT_TRUE(parent.create());
     open();
     idle();
-    EXPECT_EQ(compareImages(composeEditor(state()), parent.child()), "");
+    EXPECT_EQ(parent.differenceFrom(composeEditor(state())), "");
     close();
 }
 
@@ -109,7 +109,7 @@ TEST_F(EditorHostTest, TwoHundredOpenCloseCycles) {
     }
     open();
     idle();
-    EXPECT_EQ(compareImages(composeEditor(state()), parent.child()), "");
+    EXPECT_EQ(parent.differenceFrom(composeEditor(state())), "");
     close();
 }
 

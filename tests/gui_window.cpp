@@ -1,6 +1,8 @@
 #include "tests/gui_window.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -194,6 +196,16 @@ Image ParentWindow::child() const {
 }
 
 #endif
+
+std::string ParentWindow::differenceFrom(const Image& expected) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::string difference = compareImages(expected, child());
+    while (!difference.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        difference = compareImages(expected, child());
+    }
+    return difference;
+}
 
 void EditorHostTest::SetUp() {
     effect = host.create();

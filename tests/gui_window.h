@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "tests/gui_expected.h"
 #include "tests/host.h"
@@ -27,6 +28,10 @@ public:
     void pump();
     int children() const;
     Image child() const;
+    // How the child's pixels differ from `expected`, "" when they agree. The
+    // editor draws over a connection of its own, which may not have reached
+    // the server yet: a difference is looked at again for a while.
+    std::string differenceFrom(const Image& expected) const;
 
 private:
 #ifdef _WIN32

@@ -206,7 +206,7 @@ protected:
         return s;
     }
     void expectShown(const char* what) {
-        EXPECT_EQ(compareImages(composeEditor(held()), parent.child()), "") << what;
+        EXPECT_EQ(parent.differenceFrom(composeEditor(held())), "") << what;
     }
 
     UiBinary ui;
@@ -281,6 +281,7 @@ TEST_F(Lv2WindowTest, GesturesWriteTheirPortBetweenTouchesAndShowWithoutAnEcho) 
 TEST_F(Lv2WindowTest, PortEventsShowAtTheNextIdleAndAreNotWrittenBack) {
     open();
     start(0.5f, 7.0f);
+    expectShown("the values before");
     const Image before = parent.child();
     portEvent(kDepthPort, 0.9f);
     portEvent(kMixPort, 0.0f);
