@@ -5,9 +5,9 @@ set -euo pipefail
 
 linux=(build-essential cmake pkg-config)
 linux+=(libgtest-dev libgmock-dev googletest libbenchmark-dev) # tests and benchmark
-linux+=(libx11-dev libxcb1-dev libxtst-dev)       # the editor window; real input in tests
-linux+=(libsndfile1-dev libpng-dev)           # the renderer and the editor picture
-linux+=(lv2-dev liblilv-dev lilv-utils sordi) # the LV2 bundle and its tests
+linux+=(libx11-dev libxcb1-dev libxtst-dev)    # the editor window; real input in tests
+linux+=(libsndfile1-dev libpng-dev)            # the renderer and the editor picture
+linux+=(lv2-dev liblilv-dev lilv-utils sordi)  # the LV2 bundle and its tests
 extra=(g++-mingw-w64-x86-64 wine wine64 xvfb xauth)
 extra+=(ardour) # a real host, run headless by tests/ardour
 extra+=(clang-14 libclang-rt-14-dev) # the fuzzer
