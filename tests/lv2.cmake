@@ -4,7 +4,7 @@ if(TARGET daruriv_lv2)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(LILV IMPORTED_TARGET lilv-0)
   if(LILV_FOUND)
-    add_executable(lv2_host_test lv2_host_test.cpp)
+    add_executable(lv2_host_test lv2_host_test.cpp lv2_bundle.cpp)
     target_include_directories(lv2_host_test PRIVATE ${LV2_INCLUDE_DIR})
     target_link_libraries(lv2_host_test PRIVATE daruriv_hostlib GTest::gtest PkgConfig::LILV)
     add_dependencies(lv2_host_test Daruriv daruriv_lv2)
@@ -13,7 +13,7 @@ if(TARGET daruriv_lv2)
 
     # The window, found and loaded as hosts do, with real input: XTest needs
     # a server to itself where Xvfb is at hand (found with the editor tests).
-    add_executable(lv2_ui_host_test lv2_ui_host_test.cpp)
+    add_executable(lv2_ui_host_test lv2_ui_host_test.cpp lv2_bundle.cpp)
     target_include_directories(lv2_ui_host_test PRIVATE ${LV2_INCLUDE_DIR})
     target_link_libraries(lv2_ui_host_test PRIVATE gui_window PkgConfig::LILV ${CMAKE_DL_LIBS})
     add_dependencies(lv2_ui_host_test daruriv_lv2_ui)
