@@ -22,7 +22,7 @@
 
 #include "dsp/oscillator.h"
 #include "dsp/tremolo_core.h"
-#include "effect/programs.h"
+#include "info/factory_programs.h"
 #include "tests/host.h"
 
 namespace {

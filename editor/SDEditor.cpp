@@ -1,6 +1,6 @@
 #include "editor/SDEditor.h"
 
-#include "effect/parameters.h"
+#include "info/parameters.h"
 
 SDEditor::SDEditor(AudioEffect* effect) : AEffGUIEditor(effect) {
     rect.top = 0;

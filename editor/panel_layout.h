@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "effect/parameters.h"
+#include "info/parameters.h"
 
 constexpr int32_t kPanelWidth = 253;
 constexpr int32_t kPanelHeight = 400;

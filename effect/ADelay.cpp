@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "editor/SDEditor.h"
-#include "effect/identity.h"
+#include "info/identity.h"
 
 namespace {
 

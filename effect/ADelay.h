@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "dsp/tremolo_core.h"
-#include "effect/parameters.h"
+#include "info/parameters.h"
 #include "effect/programs.h"
 #include "vst/audioeffectx.h"
 

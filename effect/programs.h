@@ -1,12 +1,11 @@
-// One stored program and the factory bank.
+// One stored program of the bank.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
+#include "info/factory_programs.h"
 #include "vst/aeffect.h"
-
-constexpr int32_t kNumPrograms = 10;
 
 // Automation writes the values of the current record while the host's window
 // thread may select a program and read its record: each value is a single
@@ -20,11 +19,3 @@ struct TremoloProgram {
     std::atomic<int32_t> sampleRateMode{0};
     char name[kVstMaxProgNameLen] = "Init";
 };
-
-struct FactoryProgram {
-    const char* name;
-    float tremoloDepth, tremoloSpeed, stereoPanner, pannerSpeed, mix;
-    int32_t sampleRateMode;
-};
-
-extern const FactoryProgram kFactoryPrograms[kNumPrograms];

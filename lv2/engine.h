@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "dsp/tremolo_core.h"
-#include "effect/parameters.h"
+#include "info/parameters.h"
 
 // Real-time safe throughout: no allocation, lock or system call.
 class TremoloEngine {

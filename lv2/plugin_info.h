@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "effect/parameters.h"
-#include "effect/programs.h"
+#include "info/parameters.h"
+#include "info/factory_programs.h"
 
 inline constexpr const char* kPluginUri = "urn:zodovud:daruriv";
 // The plug-in's window, an X11 UI in the same bundle.

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "effect/identity.h"
+#include "info/identity.h"
 #include "lv2/plugin_info.h"
 
 namespace {

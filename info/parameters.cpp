@@ -1,4 +1,4 @@
-#include "effect/parameters.h"
+#include "info/parameters.h"
 
 #include <cmath>
 #include <limits>

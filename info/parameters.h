@@ -1,4 +1,5 @@
-// The one table of parameters that the host texts and the editor read.
+// The one table of parameters that the host texts, the editor and the LV2
+// description read.
 #pragma once
 
 #include <atomic>

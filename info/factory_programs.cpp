@@ -1,4 +1,4 @@
-#include "effect/programs.h"
+#include "info/factory_programs.h"
 
 const FactoryProgram kFactoryPrograms[kNumPrograms] = {
     // name             depth      speed      panner     p.speed    mix      mode
