@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/effect_fixture.h"
+#include "tests/lv2_bundle.h"
 
 // Every operator new of the process, the binary's included, counts while armed.
 // new and delete are malloc and free here, a pair the compiler cannot see.
@@ -73,31 +74,19 @@ private:
 };
 
 // The bundle loaded into a lilv world of its own, and its binary opened by hand.
-struct Bundle {
-    LilvWorld* world = lilv_world_new();
-    const LilvPlugin* plugin = nullptr;
+struct Bundle : Lv2Bundle {
     void* library = nullptr;
     const LV2_Descriptor* descriptor = nullptr;
 
-    Bundle() {
-        LilvNode* dir = lilv_new_file_uri(world, nullptr, (gBundle + "/").c_str());
-        lilv_world_load_bundle(world, dir);
-        lilv_node_free(dir);
-        LilvNode* uri = lilv_new_uri(world, kUri);
-        plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), uri);
-        lilv_node_free(uri);
+    Bundle() : Lv2Bundle(gBundle, kUri) {
         if (!plugin) return;
-        char* path =
-            lilv_file_uri_parse(lilv_node_as_uri(lilv_plugin_get_library_uri(plugin)), nullptr);
-        library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-        lilv_free(path);
+        library = openLv2Binary(lilv_plugin_get_library_uri(plugin));
         auto entry = reinterpret_cast<LV2_Descriptor_Function>(
             library ? dlsym(library, "lv2_descriptor") : nullptr);
         descriptor = entry ? entry(0) : nullptr;
     }
     ~Bundle() {
         if (library) dlclose(library);
-        lilv_world_free(world);
     }
     LilvNode* uri(const char* text) const { return lilv_new_uri(world, text); }
     const LilvPort* port(uint32_t index) const {

@@ -4,21 +4,18 @@
 // renders files that must equal daruriv-render's through the VST module.
 // usage: lv2_tools_test BUNDLE_DIR LV2_PATH DARURIV_RENDER VST_MODULE [sanitized]
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/child_process.h"
+#include "tests/sound_file.h"
 
 namespace {
 
@@ -27,61 +24,8 @@ bool gSanitized = false; // the binary needs the sanitizer runtime, which lv2app
 
 const char* const kUri = "urn:zodovud:daruriv";
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct Sound {
-    int rate = 0;
-    std::vector<float> samples; // interleaved stereo
-};
-
-bool writeSound(const std::string& path, const Sound& sound) {
-    SF_INFO info{};
-    info.channels = 2;
-    info.samplerate = sound.rate;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!file) return false;
-    const sf_count_t frames = sf_count_t(sound.samples.size() / 2);
-    const bool ok = sf_writef_float(file, sound.samples.data(), frames) == frames;
-    return sf_close(file) == 0 && ok;
-}
-
-Sound readSound(const std::string& path) {
-    SF_INFO info{};
-    Sound sound;
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) return sound;
-    sound.rate = info.samplerate;
-    if (info.channels == 2) {
-        sound.samples.resize(size_t(info.frames) * 2);
-        sf_readf_float(file, sound.samples.data(), info.frames);
-    }
-    sf_close(file);
-    return sound;
-}
-
-// Channels that differ, and full scale with some headroom past it.
-Sound testSignal(int rate, size_t frames) {
-    Sound sound{rate, {}};
-    for (size_t i = 0; i < frames; ++i)
-        for (int c = 0; c < 2; ++c)
-            sound.samples.push_back(float(0.9 * std::sin(0.0123 * double(i) * (c + 1)) +
-                                          0.15 * std::cos(0.731 * double(i))));
-    return sound;
-}
-
 long firstDifference(const Sound& a, const Sound& b) {
-    if (a.samples.size() != b.samples.size()) return 0;
+    if (a.channels != b.channels || a.samples.size() != b.samples.size()) return 0;
     for (size_t i = 0; i < a.samples.size(); ++i)
         if (std::memcmp(&a.samples[i], &b.samples[i], sizeof(float)) != 0) return long(i / 2);
     return -1;
@@ -99,27 +43,8 @@ protected:
     std::string path(const std::string& name) const { return dir + "/" + name; }
 
     // A program from PATH (or by path), with LV2_PATH at the build tree.
-    Result run(const std::vector<std::string>& args) const {
-        const std::string outPath = path(".stdout"), errPath = path(".stderr");
-        pid_t child = fork();
-        if (child == 0) {
-            dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-            dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-            setenv("LV2_PATH", gLv2Path.c_str(), 1);
-            std::vector<char*> argv;
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-        Result result;
-        int status = 0;
-        waitpid(child, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = slurp(outPath);
-        result.err = slurp(errPath);
-        return result;
+    ChildResult run(const std::vector<std::string>& args) const {
+        return runChild(args, {path(""), {{"LV2_PATH", gLv2Path}}, 0});
     }
 
     std::string dir;
@@ -143,7 +68,7 @@ TEST_F(Lv2Tools, TurtleValidatesAgainstTheLv2Schemas) {
     const std::vector<std::string> files = turtleFiles();
     EXPECT_EQ(files.size(), 3u); // manifest, description, presets
     args.insert(args.end(), files.begin(), files.end());
-    const Result r = run(args);
+    const ChildResult r = run(args);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE((r.out + r.err).find("Found 0 errors"), std::string::npos) << r.out << r.err;
 }
@@ -157,7 +82,7 @@ std::string section(const std::string& text, const std::string& heading, const c
 }
 
 TEST_F(Lv2Tools, Lv2infoListsPortsRangesScalePointsAndPresets) {
-    const Result r = run({"lv2info", kUri});
+    const ChildResult r = run({"lv2info", kUri});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string& info = r.out;
     for (const char* line : {"Name:              Daruriv 64", "Author:            Zodovud Music",
@@ -214,7 +139,7 @@ TEST_F(Lv2Tools, EachBinaryExportsOnlyItsDescriptor) {
         {"daruriv_ui.so", "lv2ui_descriptor"},
     };
     for (const auto& [binary, descriptor] : binaries) {
-        const Result r = run({"nm", "-D", "--defined-only", gBundle + "/" + binary});
+        const ChildResult r = run({"nm", "-D", "--defined-only", gBundle + "/" + binary});
         ASSERT_EQ(r.status, 0) << r.err;
         std::istringstream lines(r.out);
         std::vector<std::string> exported;
@@ -229,12 +154,12 @@ TEST_F(Lv2Tools, EachBinaryExportsOnlyItsDescriptor) {
 // toolkit, nothing of X11, so it loads in hosts and on machines without them.
 TEST_F(Lv2Tools, BinaryHoldsTheAudioCoreAndNoWindow) {
     const std::string binary = gBundle + "/daruriv_dsp.so";
-    const Result libraries = run({"ldd", binary});
+    const ChildResult libraries = run({"ldd", binary});
     ASSERT_EQ(libraries.status, 0) << libraries.err;
     for (const char* library : {"libxcb", "libX11", "libXau"})
         EXPECT_EQ(libraries.out.find(library), std::string::npos) << libraries.out;
 
-    const Result symbols = run({"nm", "-C", binary});
+    const ChildResult symbols = run({"nm", "-C", binary});
     ASSERT_EQ(symbols.status, 0) << symbols.err;
     EXPECT_NE(symbols.out.find("TremoloCore::process"), std::string::npos) << symbols.out;
     for (const char* name : {"ADelay", "AudioEffect", "SDEditor", "AEffGUIEditor", "AEffEditor",
@@ -287,7 +212,7 @@ TEST_F(Lv2Tools, Lv2applyEqualsDarurivRenderSampleForSample) {
     for (const ApplyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, mode " << c.mode << ", "
                                         << c.controls.size() << " controls");
-        ASSERT_TRUE(writeSound(in, testSignal(c.rate, 30011)));
+        ASSERT_TRUE(writeSound(in, testSignal(2, c.rate, 30011, 0.15)));
         std::vector<std::string> render = {gRenderer,
                                            "--plugin",
                                            gModule,
@@ -303,11 +228,12 @@ TEST_F(Lv2Tools, Lv2applyEqualsDarurivRenderSampleForSample) {
         }
         render.insert(render.end(), {in, vst});
         apply.push_back(kUri);
-        const Result r = run(render);
+        const ChildResult r = run(render);
         ASSERT_EQ(r.status, 0) << r.err;
-        const Result a = run(apply);
+        const ChildResult a = run(apply);
         ASSERT_EQ(a.status, 0) << a.err;
         const Sound expected = readSound(vst), got = readSound(lv2);
+        ASSERT_EQ(expected.channels, 2);
         ASSERT_EQ(expected.samples.size(), size_t(2 * 30011));
         EXPECT_EQ(got.rate, c.rate);
         EXPECT_EQ(firstDifference(got, expected), -1);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/gui_input.h"
+#include "tests/lv2_bundle.h"
 
 namespace {
 
@@ -38,28 +39,18 @@ std::vector<std::string> strings(const LilvNodes* nodes) {
 }
 
 // The plug-in's UI as lilv describes it, and its binary opened by hand.
-struct UiBinary {
-    LilvWorld* world = lilv_world_new();
-    const LilvPlugin* plugin = nullptr;
+struct UiBinary : Lv2Bundle {
     const LilvUI* ui = nullptr;
     LilvUIs* uis = nullptr;
     void* library = nullptr;
     LV2UI_DescriptorFunction entry = nullptr;
     const LV2UI_Descriptor* descriptor = nullptr;
 
-    UiBinary() {
-        LilvNode* dir = lilv_new_file_uri(world, nullptr, (gBundle + "/").c_str());
-        lilv_world_load_bundle(world, dir);
-        lilv_node_free(dir);
-        LilvNode* uri = lilv_new_uri(world, kUri);
-        plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), uri);
-        lilv_node_free(uri);
+    UiBinary() : Lv2Bundle(gBundle, kUri) {
         uis = plugin ? lilv_plugin_get_uis(plugin) : nullptr;
         if (!uis || lilv_uis_size(uis) != 1) return;
         ui = lilv_uis_get(uis, lilv_uis_begin(uis));
-        char* path = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_binary_uri(ui)), nullptr);
-        library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-        lilv_free(path);
+        library = openLv2Binary(lilv_ui_get_binary_uri(ui));
         entry = reinterpret_cast<LV2UI_DescriptorFunction>(
             library ? dlsym(library, "lv2ui_descriptor") : nullptr);
         const char* wanted = lilv_node_as_uri(lilv_ui_get_uri(ui));
@@ -69,7 +60,6 @@ struct UiBinary {
     ~UiBinary() {
         if (library) dlclose(library);
         lilv_uis_free(uis);
-        lilv_world_free(world);
     }
     std::vector<std::string> objects(const char* predicate) const {
         LilvNode* p = lilv_new_uri(world, predicate);

@@ -2,7 +2,7 @@
 if(NOT WIN32 AND DARURIV_TOOLS AND EXISTS ${CMAKE_SOURCE_DIR}/tools/render/CMakeLists.txt)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
-  add_executable(render_test render_test.cpp)
+  add_executable(render_test render_test.cpp child_process.cpp)
   target_include_directories(render_test PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(render_test PRIVATE GTest::gtest PkgConfig::SNDFILE)
   add_dependencies(render_test daruriv-render Daruriv)

@@ -4,50 +4,24 @@
 #include <sndfile.h>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/child_process.h"
 #include "tests/reference_dsp.h"
 #include "tests/sound_file.h"
 
 namespace {
 
 std::string gRenderer, gModule, gVersion;
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A signal that differs between channels and covers the full range.
-Sound testSignal(int channels, int rate, size_t frames) {
-    Sound sound{channels, rate, 0, {}};
-    for (size_t i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c)
-            sound.samples.push_back(float(0.9 * std::sin(0.0123 * double(i) * (c + 1)) +
-                                          0.1 * std::cos(0.731 * double(i))));
-    return sound;
-}
 
 class RenderTest : public testing::Test {
 protected:
@@ -61,33 +35,10 @@ protected:
     std::string path(const std::string& name) const { return dir + "/" + name; }
 
     // Standard output and error go to files outside the test's folder.
-    Result run(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0) const {
-        std::string outPath = dir + ".stdout", errPath = dir + ".stderr";
-        pid_t child = fork();
-        if (child == 0) {
-            if (fileSizeLimit) {
-                rlimit limit{fileSizeLimit, fileSizeLimit};
-                setrlimit(RLIMIT_FSIZE, &limit);
-                signal(SIGXFSZ, SIG_IGN); // the write fails instead
-            }
-            dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-            dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-            std::vector<char*> argv{const_cast<char*>(gRenderer.c_str())};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        Result result;
-        int status = 0;
-        waitpid(child, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = slurp(outPath);
-        result.err = slurp(errPath);
-        unlink(outPath.c_str());
-        unlink(errPath.c_str());
-        return result;
+    ChildResult run(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0) const {
+        std::vector<std::string> argv{gRenderer};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return runChild(argv, {dir, {}, fileSizeLimit});
     }
 
     // What is in the folder apart from the given fixtures.
@@ -179,7 +130,7 @@ TEST_F(RenderTest, OutputEqualsTheModelSampleForSample) {
         std::vector<std::string> args = c.options;
         args.push_back(path("in.wav"));
         args.push_back(path("out.wav"));
-        Result r = run(args);
+        ChildResult r = run(args);
         ASSERT_EQ(r.status, 0) << r.err;
         if (c.stderrHas)
             EXPECT_NE(r.err.find(c.stderrHas), std::string::npos) << r.err;
@@ -203,7 +154,8 @@ TEST_F(RenderTest, OutputEqualsTheModelSampleForSample) {
 }
 
 TEST_F(RenderTest, ListShowsTheSettingsAsAHostDoes) {
-    Result r = run({"--list", "--program", "SlowHand", "--set", "Mix=0.25", "--rate-mode", "48"});
+    ChildResult r =
+        run({"--list", "--program", "SlowHand", "--set", "Mix=0.25", "--rate-mode", "48"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* text : {"Wurli Classic", "*  3  SlowHand", "9  Rotary", "Tremolo Depth",
                              "1.000000 amount", "0.140000 amount", "0.250000 percent  0 to 1",
@@ -212,7 +164,7 @@ TEST_F(RenderTest, ListShowsTheSettingsAsAHostDoes) {
 }
 
 TEST_F(RenderTest, PlotIsACompactLabelledChart) {
-    Result r = run(
+    ChildResult r = run(
         {"--program", "Warble", "--plot", path("gain.svg"), "--seconds", "30", "--rate", "96000"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string svg = slurp(path("gain.svg"));
@@ -239,7 +191,7 @@ TEST_F(RenderTest, DemoIsAFixedStereoSoundThatRendersThroughAProgram) {
     EXPECT_GT(peak, 0.5f);
     EXPECT_LT(peak, 1.0f);
 
-    Result r = run({"--program", "Waves", path("demo.wav"), path("waves.wav")});
+    ChildResult r = run({"--program", "Waves", path("demo.wav"), path("waves.wav")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readSound(path("waves.wav")).frames(), demo.frames());
 }
@@ -327,7 +279,7 @@ TEST_F(RenderTest, BadInputFailsWithOneLineAndTouchesNoFile) {
         std::vector<std::string> args;
         for (const std::string& a : c.args)
             args.push_back(expand(a));
-        Result r = run(args, c.fileSizeLimit);
+        ChildResult r = run(args, c.fileSizeLimit);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "not one line: " << r.err;
@@ -345,7 +297,7 @@ TEST_F(RenderTest, OutputThroughASymbolicLinkReachesItsTarget) {
     ASSERT_EQ(symlink(path("takes/new.wav").c_str(), path("dangling.wav").c_str()), 0);
     for (const char* link : {"existing.wav", "dangling.wav"}) {
         SCOPED_TRACE(link);
-        Result r = run({"--program", "Warble", path("in.wav"), path(link)});
+        ChildResult r = run({"--program", "Warble", path("in.wav"), path(link)});
         ASSERT_EQ(r.status, 0) << r.err;
         char target[4096] = {};
         EXPECT_GT(readlink(path(link).c_str(), target, sizeof target - 1), 0) << "no longer a link";
@@ -373,7 +325,7 @@ TEST_F(RenderTest, CutShortInputWarnsWithBothLengths) {
         ASSERT_EQ(truncate(path(c.name).c_str(), 40000), 0);
         size_t held = readSound(path(c.name)).frames();
         ASSERT_LT(held, 20000u);
-        Result r = run({path(c.name), path("out.wav")});
+        ChildResult r = run({path(c.name), path("out.wav")});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find("warning: '" + path(c.name) +
                              "' is cut short: its header promises "
@@ -386,10 +338,10 @@ TEST_F(RenderTest, CutShortInputWarnsWithBothLengths) {
 }
 
 TEST_F(RenderTest, VersionAndHelp) {
-    Result version = run({"--version"});
+    ChildResult version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "daruriv-render " + gVersion + "\n");
-    Result help = run({"--help"});
+    ChildResult help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* text : {"Usage:", "0 to 1", "7 to 10 or 44.1, 48, 88.2, 96", "--version"})
         EXPECT_NE(help.out.find(text), std::string::npos) << text;

@@ -1,8 +1,10 @@
-// Sound files for tests, through libsndfile, as interleaved float samples.
+// Sound files for tests, through libsndfile, as interleaved float samples, and
+// a signal to fill them with.
 #pragma once
 
 #include <sndfile.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -40,4 +42,15 @@ inline bool writeSound(const std::string& path, const Sound& sound) {
     sf_count_t frames = sf_count_t(sound.frames());
     bool written = sf_writef_float(file, sound.samples.data(), frames) == frames;
     return sf_close(file) == 0 && written;
+}
+
+// Channels that differ, a sine of their own over a ripple they share: the peak
+// is 0.9 + ripple, full scale by default, and past it for headroom tests.
+inline Sound testSignal(int channels, int rate, size_t frames, double ripple = 0.1) {
+    Sound sound{channels, rate, 0, {}};
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            sound.samples.push_back(float(0.9 * std::sin(0.0123 * double(i) * (c + 1)) +
+                                          ripple * std::cos(0.731 * double(i))));
+    return sound;
 }
