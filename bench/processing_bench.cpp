@@ -97,12 +97,8 @@ void processReplacing(benchmark::State& state, const Module& module, Paths paths
 // The core of this build at "Warble", as the modules are measured.
 void coreProcess(benchmark::State& state, bool inPlace) {
     TremoloCore core;
-    const FactoryProgram& warble = kFactoryPrograms[2];
-    core.tremoloDepth.store(warble.tremoloDepth);
-    core.tremoloSpeed.store(warble.tremoloSpeed);
-    core.stereoPanner.store(warble.stereoPanner);
-    core.pannerSpeed.store(warble.pannerSpeed);
-    core.mix.store(warble.mix);
+    for (int32_t parameter = 0; parameter < kNumParams; ++parameter)
+        storeParameter(core, parameter, programValue(kFactoryPrograms[2], parameter));
     processBlocks(
         state, [&core](float** in, float** out, int32_t n) { core.process(in, out, n); }, inPlace,
         0.5f);

@@ -46,12 +46,8 @@ void ADelay::initFactoryPrograms() {
     for (int32_t i = 0; i < kNumPrograms; ++i) {
         const FactoryProgram& f = kFactoryPrograms[i];
         TremoloProgram& p = programs[i];
-        p.tremoloDepth.store(f.tremoloDepth, relaxed);
-        p.tremoloSpeed.store(f.tremoloSpeed, relaxed);
-        p.stereoPanner.store(f.stereoPanner, relaxed);
-        p.pannerSpeed.store(f.pannerSpeed, relaxed);
-        p.mix.store(f.mix, relaxed);
-        p.sampleRateMode.store(f.sampleRateMode, relaxed);
+        for (int32_t parameter = 0; parameter < kNumParams; ++parameter)
+            storeParameter(p, parameter, programValue(f, parameter));
         copyText(p.name, f.name, kVstMaxProgNameLen - 1);
     }
 }
@@ -107,11 +103,9 @@ void ADelay::getParameterDisplay(int32_t index, char* text) {
 void ADelay::setProgram(int32_t program) {
     curProgram.store(program, relaxed);
     const TremoloProgram& r = programs[program];
-    setParameter(kStereoPanner, r.stereoPanner.load(relaxed));
-    setParameter(kPannerSpeed, r.pannerSpeed.load(relaxed));
-    setParameter(kTremoloSpeed, r.tremoloSpeed.load(relaxed));
-    setParameter(kTremoloDepth, r.tremoloDepth.load(relaxed));
-    setParameter(kMix, r.mix.load(relaxed));
+    // In this order; the rate mode stays as it is.
+    for (int32_t index : {kStereoPanner, kPannerSpeed, kTremoloSpeed, kTremoloDepth, kMix})
+        setParameter(index, loadParameter(r, index));
 }
 
 void ADelay::setProgramName(char* name) {

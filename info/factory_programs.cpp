@@ -13,3 +13,11 @@ const FactoryProgram kFactoryPrograms[kNumPrograms] = {
     {"Mystery Spot", 0.54f, 0.15999f, 1.0f, 0.35499f, 0.535f, 7},
     {"Rotary", 0.834999f, 0.63499f, 1.0f, 0.63999f, 0.5f, 7},
 };
+
+float programValue(const FactoryProgram& program, int32_t parameter) {
+    static constexpr float FactoryProgram::*kFields[kSampleRate] = {
+        &FactoryProgram::tremoloDepth, &FactoryProgram::tremoloSpeed, &FactoryProgram::stereoPanner,
+        &FactoryProgram::pannerSpeed, &FactoryProgram::mix};
+    if (parameter >= 0 && parameter < kSampleRate) return program.*kFields[parameter];
+    return parameter == kSampleRate ? float(program.sampleRateMode) : 0.0f;
+}

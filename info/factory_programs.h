@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "info/parameters.h"
+
 constexpr int32_t kNumPrograms = 10;
 
 struct FactoryProgram {
@@ -12,3 +14,7 @@ struct FactoryProgram {
 };
 
 extern const FactoryProgram kFactoryPrograms[kNumPrograms];
+
+// A program's value of a parameter, the rate mode as its float; 0 for an
+// index outside 0..5.
+float programValue(const FactoryProgram& program, int32_t parameter);

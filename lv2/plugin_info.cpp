@@ -23,11 +23,3 @@ const RateModePoint kRateModePoints[kNumRateModePoints] = {
 const char* portName(const PortInfo& port) {
     return port.name ? port.name : kParameterInfo[port.which].name;
 }
-
-float programValue(const FactoryProgram& program, int32_t parameter) {
-    static constexpr float FactoryProgram::*kFields[kSampleRate] = {
-        &FactoryProgram::tremoloDepth, &FactoryProgram::tremoloSpeed, &FactoryProgram::stereoPanner,
-        &FactoryProgram::pannerSpeed, &FactoryProgram::mix};
-    if (parameter == kSampleRate) return float(program.sampleRateMode);
-    return program.*kFields[parameter];
-}

@@ -40,9 +40,6 @@ struct RateModePoint {
 constexpr int32_t kNumRateModePoints = 4;
 extern const RateModePoint kRateModePoints[kNumRateModePoints];
 
-// A factory program's value of a parameter, the rate mode as its float.
-float programValue(const FactoryProgram& program, int32_t parameter);
-
 // Where a control port starts: factory program 0, as a new VST instance does.
 inline float defaultValue(int32_t parameter) {
     return programValue(kFactoryPrograms[0], parameter);
