@@ -1,16 +1,19 @@
-// The LV2 plug-in: ports in, engine through. The host's sample rate is not
+// The LV2 plug-in: the ports around the audio core that the VST module runs,
+// so the output has the VST module's bits. The host's sample rate is not
 // needed: the rate mode port sets the modulation speeds, as in the VST module.
+// Real-time safe throughout: no allocation, lock or system call in run.
 #include <lv2/core/lv2.h>
 
+#include <algorithm>
 #include <new>
 
-#include "lv2/engine.h"
+#include "dsp/tremolo_core.h"
 #include "lv2/plugin_info.h"
 
 namespace {
 
 struct Instance {
-    TremoloEngine engine;
+    TremoloCore core;
     const float* inputs[2] = {};
     float* outputs[2] = {};
     const float* controls[kNumParams] = {};
@@ -54,16 +57,32 @@ void connectPort(LV2_Handle handle, uint32_t port, void* data) {
 
 // A second activation starts the oscillators afresh; the first finds them so.
 void activate(LV2_Handle handle) {
-    instanceOf(handle)->engine.reset();
+    instanceOf(handle)->core.restart();
+}
+
+// The core counts frames in a signed 32-bit number; longer blocks go in parts,
+// which gives the same samples.
+void process(TremoloCore& core, const float* const* inputs, float* const* outputs,
+             uint32_t frames) {
+    const float* in[2] = {inputs[0], inputs[1]};
+    float* out[2] = {outputs[0], outputs[1]};
+    while (frames > 0) {
+        const uint32_t n = std::min<uint32_t>(frames, INT32_MAX);
+        core.process(in, out, int32_t(n));
+        for (int c = 0; c < 2; ++c)
+            in[c] += n, out[c] += n;
+        frames -= n;
+    }
 }
 
 void run(LV2_Handle handle, uint32_t frames) {
     Instance& self = *instanceOf(handle);
-    for (int32_t i = 0; i < kNumParams; ++i)
+    for (int32_t i = 0; i < kNumParams; ++i) {
         if (self.controls[i]) self.values[i] = *self.controls[i];
-    self.engine.setValues(self.values);
+        storeParameter(self.core, i, self.values[i]);
+    }
     if (!self.inputs[0] || !self.inputs[1] || !self.outputs[0] || !self.outputs[1]) return;
-    self.engine.process(self.inputs, self.outputs, frames);
+    process(self.core, self.inputs, self.outputs, frames);
 }
 
 void cleanup(LV2_Handle handle) {
