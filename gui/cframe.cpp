@@ -105,12 +105,10 @@ const uint32_t* CFrame::prepareSurface() {
 }
 
 void CFrame::idle() {
-    remember();
-    if (window && !delivering) {
-        ++delivering;
-        window->pollEvents();
-        --delivering;
-    }
+    // Events are not read inside the handler of another one.
+    const bool read = window && !delivering;
+    const Delivery delivery(*this);
+    if (read) window->pollEvents();
     if (getNbReference() > 1) { // not closed by a handler meanwhile
         if (drawnOnce)
             redrawDirtyViews();
@@ -118,7 +116,6 @@ void CFrame::idle() {
             prepareSurface();
         present();
     }
-    forget();
 }
 
 void* CFrame::getChildWindow() const {
