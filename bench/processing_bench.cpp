@@ -23,7 +23,8 @@
 #include "dsp/oscillator.h"
 #include "dsp/tremolo_core.h"
 #include "info/factory_programs.h"
-#include "tests/host.h"
+#include "loader/loaded_module.h"
+#include "vst/aeffect.h"
 
 namespace {
 
@@ -33,23 +34,29 @@ struct Module {
     std::string label, path;
 };
 
-// A host for the module at path (the host loads the module of modulePath()).
-std::unique_ptr<TestHost> hostOf(const std::string& path) {
-    setModulePath(path);
-    return std::make_unique<TestHost>();
+intptr_t quietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
+    return opcode == audioMasterVersion ? 2400 : 0;
 }
 
+// The factory program with both paths on.
+constexpr int32_t kWarble = 2;
+
 struct Instance {
-    std::unique_ptr<TestHost> host;
+    LoadedModule module;
     AEffect* effect = nullptr;
 
-    Instance(const std::string& path, Paths paths) : host(hostOf(path)) {
-        if (!host->module.loaded() || !(effect = host->create())) return;
-        host->dispatch(effect, effSetProgram, 0, 2); // "Warble": both paths on
-        if (paths == kTremoloOnly || paths == kCopyOnly) effect->setParameter(effect, 2, 0.0f);
-        if (paths == kPannerOnly || paths == kCopyOnly) effect->setParameter(effect, 0, 0.0f);
+    Instance(const std::string& path, Paths paths) : module(path) {
+        const auto entry = module.function<VstPluginMainProc>("VSTPluginMain");
+        if (!entry || !(effect = entry(quietHost))) return;
+        effect->dispatcher(effect, effSetProgram, 0, kWarble, nullptr, 0.0f);
+        if (paths == kTremoloOnly || paths == kCopyOnly)
+            effect->setParameter(effect, kStereoPanner, 0.0f);
+        if (paths == kPannerOnly || paths == kCopyOnly)
+            effect->setParameter(effect, kTremoloDepth, 0.0f);
     }
-    ~Instance() { host->destroy(effect); }
+    ~Instance() {
+        if (effect) effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    }
 };
 
 void setFrameCounter(benchmark::State& state, int64_t frames) {
@@ -97,8 +104,7 @@ void processReplacing(benchmark::State& state, const Module& module, Paths paths
 // The core of this build at "Warble", as the modules are measured.
 void coreProcess(benchmark::State& state, bool inPlace) {
     TremoloCore core;
-    for (int32_t parameter = 0; parameter < kNumParams; ++parameter)
-        storeParameter(core, parameter, programValue(kFactoryPrograms[2], parameter));
+    copyValues(core.parameters, kFactoryPrograms[kWarble].values);
     processBlocks(
         state, [&core](float** in, float** out, int32_t n) { core.process(in, out, n); }, inPlace,
         0.5f);
@@ -109,10 +115,11 @@ void coreProcess(benchmark::State& state, bool inPlace) {
 void construction(benchmark::State& state, const Module& module) {
     Instance first(module.path, kBoth);
     if (!first.effect) return state.SkipWithError(("cannot load " + module.path).c_str());
+    const auto entry = first.module.function<VstPluginMainProc>("VSTPluginMain");
     for (auto _ : state) {
-        AEffect* effect = first.host->create();
+        AEffect* effect = entry(quietHost);
         benchmark::DoNotOptimize(effect);
-        first.host->destroy(effect);
+        if (effect) effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
     }
 }
 

@@ -415,11 +415,10 @@ float wrapIncrement(float increment, float length) {
 }
 
 TremoloCore::TremoloCore() {
-    sampleRateMode.store(kFirstRateMode, relaxed);
-    rateFactors[0] = 1.0f;
-    rateFactors[1] = 0.91875f;
-    rateFactors[2] = 0.5f;
-    rateFactors[3] = 0.459375f;
+    parameters.sampleRateMode.store(kRateModes[0].mode, relaxed);
+    // 1, 0.91875, 0.5, 0.459375: each the float nearest the ratio.
+    for (int32_t i = 0; i < kNumRateModes; ++i)
+        rateFactors[i] = float(kRateModes[0].hostRate / kRateModes[i].hostRate);
     buildTables(); // the values, phases and indices start at 0 where declared
 }
 
@@ -439,17 +438,17 @@ void TremoloCore::buildTables() {
 void TremoloCore::process(const float* const* inputs, float* const* outputs, int32_t frames) {
     if (frames <= 0) return;
 
-    const int32_t mode = sampleRateMode.load(relaxed);
-    const uint32_t slot = uint32_t(mode) - uint32_t(kFirstRateMode);
+    const int32_t mode = parameters.sampleRateMode.load(relaxed);
+    const uint32_t slot = uint32_t(mode) - uint32_t(kRateModes[0].mode);
     const float factor = slot < uint32_t(kNumRateModes) ? rateFactors[slot] : 1.0f;
-    const float tSpeed = tremoloSpeed.load(relaxed);
-    const float pSpeed = pannerSpeed.load(relaxed);
+    const float tSpeed = parameters.tremoloSpeed.load(relaxed);
+    const float pSpeed = parameters.pannerSpeed.load(relaxed);
     const float tremoloIncrement = (tSpeed * 10.0f) * factor;
     const float pannerIncrement = (pSpeed * 10.0f) * factor;
 
     // Strict tests: zero, negative and NaN values switch a path off.
-    const bool tremoloOn = tremoloDepth.load(relaxed) > 0.0f && tSpeed > 0.0f;
-    const bool pannerOn = stereoPanner.load(relaxed) > 0.0f && pSpeed > 0.0f;
+    const bool tremoloOn = parameters.tremoloDepth.load(relaxed) > 0.0f && tSpeed > 0.0f;
+    const bool pannerOn = parameters.stereoPanner.load(relaxed) > 0.0f && pSpeed > 0.0f;
 
     const float* inL = inputs[0];
     const float* inR = inputs[1];
@@ -464,7 +463,7 @@ void TremoloCore::process(const float* const* inputs, float* const* outputs, int
     Oscillator tremolo(tremoloTable, kTremoloTableSize, tremoloIncrement, tremoloPhase,
                        tremoloIndex);
     Oscillator panner(pannerTable, kPannerTableSize, pannerIncrement, pannerPhase, pannerIndex);
-    const LiveParameters live{tremoloDepth, stereoPanner, mix};
+    const LiveParameters live{parameters.tremoloDepth, parameters.stereoPanner, parameters.mix};
 
     if (tremoloOn && pannerOn)
         processBlock<true, true>(inL, inR, outL, outR, frames, tremolo, panner, live);

@@ -21,14 +21,13 @@ bool SDEditor::open(void* ptr) {
         systemWindow = nullptr;
         return false;
     }
-    Panel::Values values{};
-    for (int32_t parameter = kTremoloDepth; parameter <= kMix; ++parameter)
-        values.knobs[parameter] = effect->getParameter(parameter);
-    values.rateMode = currentRateMode();
-    if (!Panel::isRateMode(values.rateMode)) {
+    ParameterValues values;
+    for (int32_t parameter = 0; parameter < kNumParams; ++parameter)
+        setValue(values, parameter, effect->getParameter(parameter));
+    if (!Panel::isRateMode(values.sampleRateMode)) {
         // The plain path: the host is not told of this repair.
-        effect->setParameter(kSampleRate, 7.0f);
-        values.rateMode = currentRateMode();
+        effect->setParameter(kSampleRate, float(kRateModes[0].mode));
+        values.sampleRateMode = currentRateMode();
     }
     panel.addControls(newFrame, this, values);
     // Only now may setParameter reach the controls.

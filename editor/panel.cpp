@@ -46,21 +46,21 @@ CFrame* Panel::makeFrame(void* parent, CFrameOwner* owner) const {
     return frame;
 }
 
-void Panel::addControls(CFrame* frame, CControlListener* listener, const Values& values) {
+void Panel::addControls(CFrame* frame, CControlListener* listener, const ParameterValues& values) {
     frame->setBackground(backgroundBitmap);
     knobBitmap->setTransparentColor(colorOf(kKnobKeyColor));
     lampBitmap->setTransparentColor(colorOf(kLampKeyColor));
     addKnobs(frame, listener, values);
-    addLamps(frame, listener, values.rateMode);
+    addLamps(frame, listener, values.sampleRateMode);
 }
 
-void Panel::addKnobs(CFrame* frame, CControlListener* listener, const Values& values) {
+void Panel::addKnobs(CFrame* frame, CControlListener* listener, const ParameterValues& values) {
     for (int32_t i = 0; i < kNumKnobs; ++i) {
         const ControlPlace& place = kKnobPlaces[i];
         auto* knob = new CAnimKnob(rectOf(place), listener, place.tag, kKnobImages, kKnobImageSize,
                                    knobBitmap, CPoint(0, 0));
         this->*kKnobFields[i] = knob;
-        knob->setValue(values.knobs[place.tag]);
+        knob->setValue(valueOf(values, place.tag));
         knob->setTransparency(true);
         frame->addView(knob);
     }

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "editor/panel_layout.h"
+#include "info/parameter_values.h"
 #include "gui/canimknob.h"
 #include "gui/cbitmap.h"
 #include "gui/cframe.h"
@@ -18,10 +19,6 @@
 
 class Panel {
 public:
-    struct Values {
-        float knobs[kNumKnobs]; // by parameter
-        int32_t rateMode;
-    };
     struct Edit {
         int32_t parameter;
         float value;
@@ -38,7 +35,7 @@ public:
     CFrame* makeFrame(void* parent, CFrameOwner* owner) const;
     // The background and the nine controls, each reporting to `listener`: the
     // knobs at their values, the lamp of the rate mode lit.
-    void addControls(CFrame* frame, CControlListener* listener, const Values& values);
+    void addControls(CFrame* frame, CControlListener* listener, const ParameterValues& values);
 
     // A value from outside, from any thread, while the frame of the last
     // addControls exists. A knob takes it as it comes; a rate mode lights its
@@ -52,13 +49,13 @@ public:
     static std::optional<Edit> editOf(const CControl& control);
     // The parameter whose edit a control brackets with its tag.
     static int32_t parameterOfTag(int32_t tag);
-    static bool isRateMode(int32_t mode) { return mode >= 7 && mode <= 10; }
+    static bool isRateMode(int32_t mode) { return findRateMode(mode) != nullptr; }
 
 private:
     // The knob of a parameter; null before the first addControls, and for
     // anything but a knob's parameter.
     CAnimKnob* knob(int32_t parameter) const;
-    void addKnobs(CFrame* frame, CControlListener* listener, const Values& values);
+    void addKnobs(CFrame* frame, CControlListener* listener, const ParameterValues& values);
     void addLamps(CFrame* frame, CControlListener* listener, int32_t rateMode);
     void showRateMode(int32_t rateMode);
 

@@ -26,13 +26,13 @@ inline constexpr ControlPlace kKnobPlaces[kNumKnobs] = {
     {kMix, 104, 275, 152, 323},
 };
 
-// 44.1, 48, 88.2 and 96 kHz.
-constexpr int32_t kNumLamps = 4;
+// A lamp for each rate mode, in their order: 44.1, 48, 88.2 and 96 kHz.
+constexpr int32_t kNumLamps = kNumRateModes;
 inline constexpr ControlPlace kLampPlaces[kNumLamps] = {
-    {7, 48, 341, 61, 354},
-    {8, 78, 341, 91, 354},
-    {9, 160, 341, 173, 354},
-    {10, 190, 341, 203, 354},
+    {kRateModes[0].mode, 48, 341, 61, 354},
+    {kRateModes[1].mode, 78, 341, 91, 354},
+    {kRateModes[2].mode, 160, 341, 173, 354},
+    {kRateModes[3].mode, 190, 341, 203, 354},
 };
 
 // The knob strip: images of a knob's size stacked top to bottom. The lamp:

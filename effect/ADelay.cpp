@@ -11,16 +11,9 @@ namespace {
 
 constexpr auto relaxed = std::memory_order_relaxed;
 
-// The host's buffers are sized by the host; every text written here is one of
-// the fixed texts below or a value text, none longer than 14 bytes, and program
-// names never exceed the 24 bytes of a program record.
-bool isParameter(int32_t index) {
-    return index >= 0 && index < kNumParams;
-}
-
 } // namespace
 
-// The core comes first: rate mode 7, the rate factors, the tables and the
+// The core comes first: the first rate mode, the rate factors, the tables and the
 // oscillators at their start, all before program 0 is selected.
 ADelay::ADelay(audioMasterCallback audioMaster)
     : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
@@ -36,19 +29,15 @@ ADelay::ADelay(audioMasterCallback audioMaster)
     new SDEditor(this); // attaches itself as the effect's editor
 }
 
+// The base destroys the editor after this.
 ADelay::~ADelay() {
     delete[] programs;
-    delete editor;
-    editor = nullptr;
 }
 
 void ADelay::initFactoryPrograms() {
     for (int32_t i = 0; i < kNumPrograms; ++i) {
-        const FactoryProgram& f = kFactoryPrograms[i];
-        TremoloProgram& p = programs[i];
-        for (int32_t parameter = 0; parameter < kNumParams; ++parameter)
-            storeParameter(p, parameter, programValue(f, parameter));
-        copyText(p.name, f.name, kVstMaxProgNameLen - 1);
+        copyValues(programs[i].values, kFactoryPrograms[i].values);
+        copyText(programs[i].name, kFactoryPrograms[i].name, kVstMaxProgNameLen - 1);
     }
 }
 
@@ -73,15 +62,16 @@ bool ADelay::getProductString(char* text) {
 
 void ADelay::setParameter(int32_t index, float value) {
     // The record first, then the field the audio reads.
-    storeParameter(programs[curProgram.load(relaxed)], index, value);
-    storeParameter(core, index, value);
+    setValue(programs[curProgram.load(relaxed)].values, index, value);
+    setValue(core.parameters, index, value);
     if (editor) static_cast<AEffGUIEditor*>(editor)->setParameter(index, value);
 }
 
 float ADelay::getParameter(int32_t index) {
-    return loadParameter(core, index);
+    return valueOf(core.parameters, index);
 }
 
+// Names and labels are written whole: the longest take 14 bytes.
 void ADelay::getParameterName(int32_t index, char* text) {
     if (isParameter(index)) std::strcpy(text, kParameterInfo[index].name);
 }
@@ -93,7 +83,7 @@ void ADelay::getParameterLabel(int32_t index, char* text) {
 void ADelay::getParameterDisplay(int32_t index, char* text) {
     if (!isParameter(index)) return;
     if (kParameterInfo[index].display == DisplayKind::intText)
-        int2string(core.sampleRateMode.load(relaxed), text, kVstMaxParamStrLen);
+        int2string(core.parameters.sampleRateMode.load(relaxed), text, kVstMaxParamStrLen);
     else
         float2string(getParameter(index), text, kVstMaxParamStrLen);
 }
@@ -103,9 +93,8 @@ void ADelay::getParameterDisplay(int32_t index, char* text) {
 void ADelay::setProgram(int32_t program) {
     curProgram.store(program, relaxed);
     const TremoloProgram& r = programs[program];
-    // In this order; the rate mode stays as it is.
-    for (int32_t index : {kStereoPanner, kPannerSpeed, kTremoloSpeed, kTremoloDepth, kMix})
-        setParameter(index, loadParameter(r, index));
+    for (int32_t index : kProgramChangeOrder)
+        setParameter(index, valueOf(r.values, index));
 }
 
 void ADelay::setProgramName(char* name) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "dsp/tremolo_core.h"
-#include "info/parameters.h"
 #include "effect/programs.h"
+#include "info/factory_programs.h"
 #include "vst/audioeffectx.h"
 
 class ADelay : public AudioEffectX {

@@ -16,7 +16,8 @@
 #include <memory>
 #include <vector>
 
-#include "tests/host.h"
+#include "loader/loaded_module.h"
+#include "vst/aeffect.h"
 
 namespace {
 
@@ -265,11 +266,11 @@ const Operation kOperations[16] = {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* path = std::getenv("DARURIV_MODULE");
-    setModulePath(path ? path : DARURIV_FUZZ_MODULE);
-    static LoadedModule module; // stays loaded: its coverage counters live in it
-    gEntry = module.entry();
+    // Stays loaded: its coverage counters live in it.
+    static const LoadedModule module(path ? path : DARURIV_FUZZ_MODULE);
+    gEntry = module.function<VstPluginMainProc>("VSTPluginMain");
     if (!gEntry) {
-        std::fprintf(stderr, "daruriv-fuzz: cannot load %s\n", modulePath().c_str());
+        std::fprintf(stderr, "daruriv-fuzz: cannot load %s\n", module.path().c_str());
         std::exit(2);
     }
     // One more instance for the whole run, as in a session with the effect on

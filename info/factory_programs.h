@@ -1,20 +1,27 @@
-// The ten factory programs: the values each sets, by parameter, and its name.
+// The ten factory programs, and the order in which a program change sets
+// their values.
 #pragma once
 
 #include <cstdint>
 
-#include "info/parameters.h"
+#include "info/parameter_values.h"
 
 constexpr int32_t kNumPrograms = 10;
 
 struct FactoryProgram {
     const char* name;
-    float tremoloDepth, tremoloSpeed, stereoPanner, pannerSpeed, mix;
-    int32_t sampleRateMode;
+    ParameterValues values;
 };
 
 extern const FactoryProgram kFactoryPrograms[kNumPrograms];
 
-// A program's value of a parameter, the rate mode as its float; 0 for an
-// index outside 0..5.
-float programValue(const FactoryProgram& program, int32_t parameter);
+// A program change sets these, in this order; the rate mode stays as it is.
+constexpr int32_t kNumProgramValues = 5;
+inline constexpr int32_t kProgramChangeOrder[kNumProgramValues] = {
+    kStereoPanner, kPannerSpeed, kTremoloSpeed, kTremoloDepth, kMix};
+
+inline bool setByProgram(int32_t parameter) {
+    for (int32_t p : kProgramChangeOrder)
+        if (p == parameter) return true;
+    return false;
+}

@@ -1,8 +1,8 @@
-// The one table of parameters that the host texts, the editor and the LV2
-// description read.
+// The effect's parameters, in no plug-in format: what each is called, what it
+// takes and where it starts. Every format, the panel and the tools read this
+// table; none keeps a list of its own.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 enum ParameterIndex : int32_t {
@@ -15,40 +15,53 @@ enum ParameterIndex : int32_t {
     kNumParams = 6,
 };
 
+// How a value is written for the host: the stored float, or the integer the
+// parameter keeps of it.
 enum class DisplayKind { floatText, intText };
 
-struct ParameterInfo {
-    const char* name;
+// One of the four speed compensations: the host sample rate it is made for,
+// and the name a host shows for it. The mode is the value of kSampleRate
+// itself, not scaled to 0..1.
+struct RateMode {
+    int32_t mode;
+    double hostRate;
     const char* label;
+};
+
+constexpr int32_t kNumRateModes = 4;
+inline constexpr RateMode kRateModes[kNumRateModes] = {
+    {7, 44100.0, "44.1 kHz"},
+    {8, 48000.0, "48 kHz"},
+    {9, 88200.0, "88.2 kHz"},
+    {10, 96000.0, "96 kHz"},
+};
+
+struct ParameterInfo {
+    const char* name;   // as hosts list it
+    const char* label;  // the unit after the value text
+    const char* symbol; // hosts and sessions automate by it: never rename
     DisplayKind display;
+    float minimum, maximum;
+    // A stepped parameter takes only these values (null for a knob).
+    const RateMode* choices;
+    int32_t numChoices;
 };
 
 // Indexed by ParameterIndex.
 extern const ParameterInfo kParameterInfo[kNumParams];
 
+// Where a new instance starts: the values of factory program 0.
+float defaultValue(int32_t parameter);
+
+inline bool isParameter(int32_t index) {
+    return index >= 0 && index < kNumParams;
+}
+
 // The rate mode a float selects: truncation towards zero. NaN gives 0 and
 // values beyond the 32-bit range saturate, so no value is undefined.
 int32_t rateModeFromFloat(float value);
 
-// A parameter's value in a set of the six values, such as a program record
-// or the audio core, each of which has one atomic field of each parameter's
-// name. Used relaxed: each value stands alone. The rate mode is stored as
-// its integer part; an index outside 0..5 stores nothing and reads 0.
-template <class Values>
-inline constexpr std::atomic<float> Values::*kFloatField[kSampleRate] = {
-    &Values::tremoloDepth, &Values::tremoloSpeed, &Values::stereoPanner, &Values::pannerSpeed,
-    &Values::mix};
-
-template <class Values> void storeParameter(Values& values, int32_t index, float value) {
-    if (index >= 0 && index < kSampleRate)
-        (values.*kFloatField<Values>[index]).store(value, std::memory_order_relaxed);
-    else if (index == kSampleRate)
-        values.sampleRateMode.store(rateModeFromFloat(value), std::memory_order_relaxed);
-}
-
-template <class Values> float loadParameter(const Values& values, int32_t index) {
-    if (index >= 0 && index < kSampleRate)
-        return (values.*kFloatField<Values>[index]).load(std::memory_order_relaxed);
-    if (index == kSampleRate) return float(values.sampleRateMode.load(std::memory_order_relaxed));
-    return 0.0f;
-}
+// The entry of a mode, or null for a mode that stands for no host rate.
+const RateMode* findRateMode(int32_t mode);
+// The mode made for a host sample rate, or null where none is.
+const RateMode* rateModeForHostRate(double hostRate);

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "dsp/tremolo_core.h"
+#include "info/factory_programs.h"
 #include "lv2/plugin_info.h"
 
 namespace {
@@ -17,12 +18,8 @@ struct Instance {
     const float* inputs[2] = {};
     float* outputs[2] = {};
     const float* controls[kNumParams] = {};
-    float values[kNumParams] = {}; // an unconnected control keeps its last value
-
-    Instance() {
-        for (int32_t i = 0; i < kNumParams; ++i)
-            values[i] = defaultValue(i);
-    }
+    // What each control port last held; an unconnected one keeps it.
+    ParameterValues values = kFactoryPrograms[0].values;
 };
 
 Instance* instanceOf(LV2_Handle handle) {
@@ -41,7 +38,7 @@ LV2_Handle instantiate(const LV2_Descriptor*, double /*rate*/, const char*,
 void connectPort(LV2_Handle handle, uint32_t port, void* data) {
     if (port >= kNumPorts) return;
     Instance& self = *instanceOf(handle);
-    const PortInfo& info = kPorts[port];
+    const PortInfo info = portInfo(port);
     switch (info.kind) {
     case PortKind::audioInput:
         self.inputs[info.which] = static_cast<const float*>(data);
@@ -77,10 +74,9 @@ void process(TremoloCore& core, const float* const* inputs, float* const* output
 
 void run(LV2_Handle handle, uint32_t frames) {
     Instance& self = *instanceOf(handle);
-    for (int32_t i = 0; i < kNumParams; ++i) {
-        if (self.controls[i]) self.values[i] = *self.controls[i];
-        storeParameter(self.core, i, self.values[i]);
-    }
+    for (int32_t i = 0; i < kNumParams; ++i)
+        if (self.controls[i]) setValue(self.values, i, *self.controls[i]);
+    copyValues(self.core.parameters, self.values);
     if (!self.inputs[0] || !self.inputs[1] || !self.outputs[0] || !self.outputs[1]) return;
     process(self.core, self.inputs, self.outputs, frames);
 }

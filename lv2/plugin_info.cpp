@@ -1,25 +1,19 @@
 #include "lv2/plugin_info.h"
 
-const PortInfo kPorts[kNumPorts] = {
+namespace {
+
+const PortInfo kAudioPorts[kNumAudioPorts] = {
     {"in_l", "Left In", PortKind::audioInput, 0},
     {"in_r", "Right In", PortKind::audioInput, 1},
     {"out_l", "Left Out", PortKind::audioOutput, 0},
     {"out_r", "Right Out", PortKind::audioOutput, 1},
-    {"tremolo_depth", nullptr, PortKind::control, kTremoloDepth},
-    {"tremolo_speed", nullptr, PortKind::control, kTremoloSpeed},
-    {"stereo_panner", nullptr, PortKind::control, kStereoPanner},
-    {"panner_speed", nullptr, PortKind::control, kPannerSpeed},
-    {"mix", nullptr, PortKind::control, kMix},
-    {"rate_mode", nullptr, PortKind::control, kSampleRate},
 };
 
-const RateModePoint kRateModePoints[kNumRateModePoints] = {
-    {7, "44.1 kHz"},
-    {8, "48 kHz"},
-    {9, "88.2 kHz"},
-    {10, "96 kHz"},
-};
+} // namespace
 
-const char* portName(const PortInfo& port) {
-    return port.name ? port.name : kParameterInfo[port.which].name;
+PortInfo portInfo(uint32_t port) {
+    if (port < kNumAudioPorts) return kAudioPorts[port];
+    const int32_t parameter = int32_t(port - kNumAudioPorts);
+    const ParameterInfo& info = kParameterInfo[parameter];
+    return {info.symbol, info.name, PortKind::control, parameter};
 }

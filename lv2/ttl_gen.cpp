@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "info/identity.h"
+#include "info/factory_programs.h"
 #include "lv2/plugin_info.h"
 
 namespace {
@@ -97,14 +98,16 @@ std::string manifest(const char* binary, const char* uiBinary) {
     return t;
 }
 
-void addRateModeProperties(Statements& s) {
+// A stepped parameter is an integer port with a point for each choice.
+void addChoiceProperties(Statements& s, const ParameterInfo& info, int32_t parameter) {
     std::vector<std::string> points;
-    for (const RateModePoint& point : kRateModePoints)
-        points.push_back(node(
-            {{"rdfs:label", quoted(point.label)}, {"rdf:value", std::to_string(point.mode)}}, 2));
-    s.push_back({"lv2:default", std::to_string(int32_t(defaultValue(kSampleRate)))});
-    s.push_back({"lv2:minimum", std::to_string(kRateModePoints[0].mode)});
-    s.push_back({"lv2:maximum", std::to_string(kRateModePoints[kNumRateModePoints - 1].mode)});
+    for (int32_t i = 0; i < info.numChoices; ++i)
+        points.push_back(node({{"rdfs:label", quoted(info.choices[i].label)},
+                               {"rdf:value", std::to_string(info.choices[i].mode)}},
+                              2));
+    s.push_back({"lv2:default", std::to_string(int32_t(defaultValue(parameter)))});
+    s.push_back({"lv2:minimum", std::to_string(int32_t(info.minimum))});
+    s.push_back({"lv2:maximum", std::to_string(int32_t(info.maximum))});
     s.push_back({"lv2:portProperty", "lv2:integer , lv2:enumeration"});
     s.push_back({"lv2:scalePoint", objects(points)});
 }
@@ -113,18 +116,19 @@ std::string port(uint32_t index) {
     static const char* const kClasses[] = {"lv2:InputPort , lv2:AudioPort",
                                            "lv2:OutputPort , lv2:AudioPort",
                                            "lv2:InputPort , lv2:ControlPort"};
-    const PortInfo& p = kPorts[index];
+    const PortInfo p = portInfo(index);
     Statements s = {{"a", kClasses[int(p.kind)]},
                     {"lv2:index", std::to_string(index)},
                     {"lv2:symbol", quoted(p.symbol)},
-                    {"lv2:name", quoted(portName(p))}};
+                    {"lv2:name", quoted(p.name)}};
     if (p.kind != PortKind::control) return node(s, 1);
-    if (p.which == kSampleRate) {
-        addRateModeProperties(s);
+    const ParameterInfo& info = kParameterInfo[p.which];
+    if (info.choices) {
+        addChoiceProperties(s, info, p.which);
     } else {
         s.push_back({"lv2:default", number(defaultValue(p.which))});
-        s.push_back({"lv2:minimum", "0.0"});
-        s.push_back({"lv2:maximum", "1.0"});
+        s.push_back({"lv2:minimum", number(info.minimum)});
+        s.push_back({"lv2:maximum", number(info.maximum)});
     }
     return node(s, 1);
 }
@@ -157,11 +161,12 @@ std::string presets() {
     for (int32_t p = 0; p < kNumPrograms; ++p) {
         const FactoryProgram& program = kFactoryPrograms[p];
         std::vector<std::string> values;
-        for (const PortInfo& port : kPorts)
-            if (port.kind == PortKind::control && port.which != kSampleRate)
-                values.push_back(node({{"lv2:symbol", quoted(port.symbol)},
-                                       {"pset:value", number(programValue(program, port.which))}},
-                                      1));
+        for (int32_t parameter = 0; parameter < kNumParams; ++parameter)
+            if (setByProgram(parameter))
+                values.push_back(
+                    node({{"lv2:symbol", quoted(kParameterInfo[parameter].symbol)},
+                          {"pset:value", number(valueOf(program.values, parameter))}},
+                         1));
         t += subject(presetUri(p), {{"a", "pset:Preset"},
                                     {"lv2:appliesTo", plugin()},
                                     {"rdfs:label", quoted(program.name)},

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "editor/panel.h"
+#include "info/factory_programs.h"
 #include "lv2/plugin_info.h"
 
 namespace {
@@ -54,21 +55,17 @@ bool Window::open(void* parent) {
     frame = panel.makeFrame(parent, this);
     if (!frame) return false;
     // Where the ports start; the host tells the values in force by port_event.
-    Panel::Values values{};
-    for (int32_t parameter = kTremoloDepth; parameter <= kMix; ++parameter)
-        values.knobs[parameter] = defaultValue(parameter);
-    values.rateMode = int32_t(defaultValue(kSampleRate));
-    panel.addControls(frame, this, values);
+    panel.addControls(frame, this, kFactoryPrograms[0].values);
     return true;
 }
 
 void Window::portEvent(uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
     if (format != 0 || size != sizeof(float) || port >= kNumPorts ||
-        kPorts[port].kind != PortKind::control)
+        portInfo(port).kind != PortKind::control)
         return;
     float value = 0.0f;
     std::memcpy(&value, buffer, sizeof value);
-    panel.setParameter(kPorts[port].which, value);
+    panel.setParameter(portInfo(port).which, value);
 }
 
 void Window::valueChanged(CDrawContext* /*context*/, CControl* control) {

@@ -19,9 +19,9 @@ intptr_t quietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
 }
 
 TEST(Concurrency, ProcessingWhileParametersAndProgramsChange) {
-    LoadedModule module;
+    LoadedModule module(modulePath());
     ASSERT_TRUE(module.loaded()) << "cannot load " << modulePath();
-    AEffect* effect = module.entry()(quietHost);
+    AEffect* effect = vstEntry(module)(quietHost);
     ASSERT_NE(effect, nullptr);
     std::atomic<bool> done{false};
 
@@ -63,9 +63,9 @@ TEST(Concurrency, ProcessingWhileParametersAndProgramsChange) {
 }
 
 TEST(Concurrency, InstancesMadeAndClosedOnManyThreads) {
-    LoadedModule module;
+    LoadedModule module(modulePath());
     ASSERT_TRUE(module.loaded()) << "cannot load " << modulePath();
-    const VstPluginMainProc entry = module.entry();
+    const VstPluginMainProc entry = vstEntry(module);
     std::atomic<int> made{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 32; ++t) {

@@ -20,9 +20,9 @@ struct Settings {
 };
 
 void apply(const Settings& s, TremoloCore& core, ReferenceTremolo& model) {
-    core.tremoloDepth.store(s.depth), core.tremoloSpeed.store(s.speed);
-    core.stereoPanner.store(s.panner), core.pannerSpeed.store(s.pannerSpeed);
-    core.mix.store(s.mix), core.sampleRateMode.store(s.mode);
+    core.parameters.tremoloDepth.store(s.depth), core.parameters.tremoloSpeed.store(s.speed);
+    core.parameters.stereoPanner.store(s.panner), core.parameters.pannerSpeed.store(s.pannerSpeed);
+    core.parameters.mix.store(s.mix), core.parameters.sampleRateMode.store(s.mode);
     model.tremoloDepth = s.depth, model.tremoloSpeed = s.speed, model.stereoPanner = s.panner;
     model.pannerSpeed = s.pannerSpeed, model.mix = s.mix, model.sampleRateMode = s.mode;
 }

@@ -40,15 +40,15 @@ TEST(Entry, HostVersionDecidesWhetherAnInstanceIsMade) {
 }
 
 TEST(Entry, ExportedUnderBothNames) {
-    LoadedModule module;
+    LoadedModule module(modulePath());
     ASSERT_TRUE(module.loaded());
-    ASSERT_NE(module.entry("VSTPluginMain"), nullptr);
-    EXPECT_EQ(module.entry("main"), module.entry("VSTPluginMain"));
+    ASSERT_NE(vstEntry(module, "VSTPluginMain"), nullptr);
+    EXPECT_EQ(vstEntry(module, "main"), vstEntry(module, "VSTPluginMain"));
 }
 
 #ifdef _WIN32
 TEST(Entry, ModuleCarriesAnAsInvokerManifest) {
-    LoadedModule module;
+    LoadedModule module(modulePath());
     HMODULE handle = static_cast<HMODULE>(module.nativeHandle());
     ASSERT_NE(handle, nullptr);
     HRSRC manifest = FindResourceA(handle, MAKEINTRESOURCEA(2), MAKEINTRESOURCEA(24));

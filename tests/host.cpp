@@ -4,11 +4,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
 
 namespace {
 std::string gModulePath;
@@ -25,31 +20,8 @@ const std::string& modulePath() {
     return gModulePath;
 }
 
-LoadedModule::LoadedModule(const std::string& path) {
-#ifdef _WIN32
-    handle = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
-#else
-    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-#endif
-}
-
-LoadedModule::~LoadedModule() {
-    if (!handle) return;
-#ifdef _WIN32
-    FreeLibrary(reinterpret_cast<HMODULE>(handle));
-#else
-    dlclose(handle);
-#endif
-}
-
-VstPluginMainProc LoadedModule::entry(const char* name) const {
-    if (!handle) return nullptr;
-#ifdef _WIN32
-    return reinterpret_cast<VstPluginMainProc>(
-        reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(handle), name)));
-#else
-    return reinterpret_cast<VstPluginMainProc>(dlsym(handle, name));
-#endif
+VstPluginMainProc vstEntry(const LoadedModule& module, const char* name) {
+    return module.function<VstPluginMainProc>(name);
 }
 
 TestHost* TestHost::current = nullptr;
@@ -71,7 +43,7 @@ intptr_t TestHost::callback(AEffect* effect, int32_t opcode, int32_t index, intp
 }
 
 AEffect* TestHost::create() {
-    VstPluginMainProc main = module.entry();
+    VstPluginMainProc main = vstEntry(module);
     if (!main) throw std::runtime_error("module " + modulePath() + " has no VSTPluginMain");
     return main(&TestHost::callback);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "loader/loaded_module.h"
 #include "vst/aeffect.h"
 
 struct HostCall {
@@ -21,20 +22,8 @@ struct HostCall {
 const std::string& modulePath();
 void setModulePath(const std::string& path);
 
-class LoadedModule {
-public:
-    explicit LoadedModule(const std::string& path = modulePath());
-    ~LoadedModule();
-    LoadedModule(const LoadedModule&) = delete;
-    LoadedModule& operator=(const LoadedModule&) = delete;
-
-    bool loaded() const { return handle != nullptr; }
-    VstPluginMainProc entry(const char* name = "VSTPluginMain") const;
-    void* nativeHandle() const { return handle; } // HMODULE or dlopen handle
-
-private:
-    void* handle = nullptr;
-};
+// The module's VST entry point under one of its two names; null where none.
+VstPluginMainProc vstEntry(const LoadedModule& module, const char* name = "VSTPluginMain");
 
 // The recording host. One per test; the plug-in reaches it through the static
 // callback, since the callback carries no user pointer.
@@ -56,7 +45,7 @@ public:
     std::vector<HostCall> callsOf(int32_t opcode) const;
     intptr_t versionAnswer = 2400;
 
-    LoadedModule module;
+    LoadedModule module{modulePath()};
 
 private:
     static TestHost* current;

@@ -342,9 +342,9 @@ TEST_F(Processing, FlushedSubnormalsMatchTheModel) {
 // Two instances made on two threads at the same moment, as a host that loads
 // a session may do: each has the tables the model has.
 TEST(ProcessingThreads, InstancesMadeOnTwoThreadsAtOnce) {
-    LoadedModule module;
+    LoadedModule module(modulePath());
     ASSERT_TRUE(module.loaded()) << "cannot load " << modulePath();
-    const VstPluginMainProc entry = module.entry();
+    const VstPluginMainProc entry = vstEntry(module);
     ASSERT_NE(entry, nullptr);
     const Stereo in = noise(36004 / 3, 37);
     std::atomic<int> waiting{2};

@@ -10,6 +10,7 @@
 #include "options.h"
 #include "plugin_host.h"
 #include "render.h"
+#include "info/parameters.h"
 #include "render_error.h"
 #include "settings.h"
 
@@ -29,15 +30,15 @@ PlotText plotText(const Effect& effect, const Options& options, double sampleRat
                  (options.sets.empty() ? "" : " (edited)");
     char part[128];
     for (int i = 0; i < effect.numParams(); ++i) {
-        if (i == kRateModeParameter) continue;
+        if (i == kSampleRate) continue;
         std::snprintf(part, sizeof part, "%s %.3g  \xc2\xb7  ", effect.paramName(i).c_str(),
                       effect.parameter(i));
         text.subtitle += part;
     }
-    static const char* const kModeRates[] = {"44.1", "48", "88.2", "96"};
-    int mode = static_cast<int>(effect.parameter(kRateModeParameter));
-    std::snprintf(part, sizeof part, "rate mode %s kHz at %g Hz",
-                  mode >= 7 && mode <= 10 ? kModeRates[mode - 7] : "44.1", sampleRate);
+    // A mode of no host rate runs as the first.
+    const RateMode* mode = findRateMode(rateModeFromFloat(effect.parameter(kSampleRate)));
+    std::snprintf(part, sizeof part, "rate mode %s at %g Hz", (mode ? mode : kRateModes)->label,
+                  sampleRate);
     text.subtitle += part;
     return text;
 }

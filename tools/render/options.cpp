@@ -3,9 +3,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "info/parameters.h"
 #include "render_error.h"
 
 const char* const kUsage = R"(Usage: daruriv-render [options] INPUT OUTPUT
@@ -75,19 +77,10 @@ int parseCount(const std::string& text, const std::string& what, int low, int hi
     return static_cast<int>(value);
 }
 
-struct RateModeName {
-    const char* text;
-    float mode;
-};
-const RateModeName kRateModes[] = {
-    {"44.1", 7.0f}, {"44100", 7.0f}, {"48", 8.0f},  {"48000", 8.0f},
-    {"88.2", 9.0f}, {"88200", 9.0f}, {"96", 10.0f}, {"96000", 10.0f},
-};
-
 std::optional<float> parseRateMode(const std::string& text) {
     if (text == "auto") return std::nullopt;
     if (std::optional<float> mode = rateModeNamed(text)) return mode;
-    throw RenderError("--rate-mode: '" + text + "' is not one of 44.1, 48, 88.2, 96, auto");
+    throw RenderError("--rate-mode: '" + text + "' is not one of " + rateModeNames() + ", auto");
 }
 
 std::string trimmed(const std::string& text) {
@@ -239,8 +232,30 @@ Options parseOptions(int argc, char** argv) {
     return o;
 }
 
+namespace {
+
+// "44.1" of "44.1 kHz".
+std::string lampName(const RateMode& mode) {
+    const std::string label = mode.label;
+    return label.substr(0, label.find(' '));
+}
+
+} // namespace
+
 std::optional<float> rateModeNamed(const std::string& text) {
-    for (const RateModeName& entry : kRateModes)
-        if (text == entry.text) return entry.mode;
+    for (const RateMode& mode : kRateModes) {
+        char rate[32];
+        std::snprintf(rate, sizeof rate, "%.0f", mode.hostRate);
+        if (text == lampName(mode) || text == mode.label || text == rate ||
+            text == std::to_string(mode.mode))
+            return float(mode.mode);
+    }
     return std::nullopt;
+}
+
+std::string rateModeNames() {
+    std::string names;
+    for (const RateMode& mode : kRateModes)
+        names += (names.empty() ? "" : ", ") + lampName(mode);
+    return names;
 }

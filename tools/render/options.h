@@ -34,8 +34,11 @@ Options parseOptions(int argc, char** argv);
 // not one.
 double parseNumber(const std::string& text, const std::string& what);
 
-// The rate mode that a lamp name (44.1, 48, 88.2, 96, or the rate in Hz)
-// stands for; empty for any other text.
+// The rate mode that a text names: its lamp (44.1, 48, 88.2, 96), its label
+// ("44.1 kHz"), its host rate in Hz or the mode's own number; empty for any
+// other text.
 std::optional<float> rateModeNamed(const std::string& text);
+// The lamps' names, for messages: "44.1, 48, 88.2, 96".
+std::string rateModeNames();
 
 extern const char* const kUsage;

@@ -1,6 +1,5 @@
 #include "plugin_host.h"
 
-#include <dlfcn.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -48,32 +47,20 @@ std::string defaultModulePath() {
                       "use --plugin PATH");
 }
 
-Module::Module(const std::string& path) : path_(path) {
-    // dlopen searches the library path for a bare name; a host loads files.
-    std::string file = path.find('/') == std::string::npos ? "./" + path : path;
-    handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) {
-        const char* why = dlerror();
-        throw RenderError("cannot load module '" + path + "': " + (why ? why : "unknown error"));
-    }
-    entry_ = reinterpret_cast<VstPluginMainProc>(dlsym(handle_, "VSTPluginMain"));
-    if (!entry_) {
-        dlclose(handle_);
-        throw RenderError("cannot load module '" + path + "': it exports no VSTPluginMain");
-    }
-}
-
-Module::~Module() {
-    dlclose(handle_);
+Module::Module(const std::string& path) : loaded(path) {
+    if (!loaded.loaded())
+        throw RenderError("cannot load module '" + path + "': " + loaded.error());
+    entry = loaded.function<VstPluginMainProc>("VSTPluginMain");
+    if (!entry) throw RenderError("cannot load module '" + path + "': it exports no VSTPluginMain");
 }
 
 AEffect* Module::instantiate() const {
-    AEffect* effect = entry_(&hostCallback);
+    AEffect* effect = entry(&hostCallback);
     if (!effect || effect->magic != kEffectMagic)
-        throw RenderError("cannot load module '" + path_ + "': VSTPluginMain gave no effect");
+        throw RenderError("cannot load module '" + path() + "': VSTPluginMain gave no effect");
     if (!effect->processReplacing || effect->numInputs != 2 || effect->numOutputs != 2) {
         effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
-        throw RenderError("cannot use module '" + path_ +
+        throw RenderError("cannot use module '" + path() +
                           "': not a two-in, two-out replacing effect");
     }
     return effect;

@@ -5,22 +5,19 @@
 #include <memory>
 #include <string>
 
+#include "loader/loaded_module.h"
 #include "vst/aeffect.h"
 
 class Module {
 public:
     explicit Module(const std::string& path); // RenderError when it cannot be used
-    ~Module();
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return loaded.path(); }
     AEffect* instantiate() const;
 
 private:
-    std::string path_;
-    void* handle_ = nullptr;
-    VstPluginMainProc entry_ = nullptr;
+    LoadedModule loaded;
+    VstPluginMainProc entry = nullptr;
 };
 
 // Daruriv.so beside the running executable, else in its parent folder.

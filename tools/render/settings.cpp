@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "info/parameters.h"
 #include "render_error.h"
 
 namespace {
@@ -45,28 +46,25 @@ int findProgram(const Effect& effect, const std::string& wanted) {
                       "' (programs: " + joined(effect, &Effect::programName, count) + ")");
 }
 
-// What our effect makes sense of: the knobs 0 to 1, and for the rate mode one
-// of the four whole modes, also by the name of its lamp.
-struct ParameterRange {
-    float low, high;
-    bool rateModes;
-    const char* text;
-};
-const ParameterRange kKnobRange{0.0f, 1.0f, false, "0 to 1"};
-const ParameterRange kRateModeRange{7.0f, 10.0f, true, "7 to 10, or 44.1, 48, 88.2, 96"};
-
-const ParameterRange& rangeOf(int index) {
-    return index == kRateModeParameter ? kRateModeRange : kKnobRange;
+// What our effect makes sense of, from its parameter table: a knob's range,
+// and for the rate mode one of its whole modes, also by the name of its lamp.
+std::string rangeText(int index) {
+    char text[64];
+    const ParameterInfo& info = kParameterInfo[index];
+    std::snprintf(text, sizeof text, "%g to %g", double(info.minimum), double(info.maximum));
+    return info.choices ? text + (", or " + rateModeNames()) : text;
 }
 
 float parseValue(const Effect& effect, int index, const std::string& text) {
-    const ParameterRange& range = rangeOf(index);
+    const ParameterInfo& info = kParameterInfo[index];
     std::string what = "--set " + effect.paramName(index);
-    if (range.rateModes)
+    if (info.choices)
         if (std::optional<float> mode = rateModeNamed(text)) return *mode;
     double value = parseNumber(text, what);
-    if (value < range.low || value > range.high || (range.rateModes && value != std::floor(value)))
-        throw RenderError(what + ": '" + text + "' is outside its range (" + range.text + ")");
+    if (value < info.minimum || value > info.maximum ||
+        (info.choices && value != std::floor(value)))
+        throw RenderError(what + ": '" + text + "' is outside its range (" + rangeText(index) +
+                          ")");
     return static_cast<float>(value);
 }
 
@@ -91,27 +89,30 @@ EffectSettings resolveSettings(const Effect& effect, const Options& options) {
 }
 
 std::optional<float> rateModeFor(double sampleRate) {
-    const double rates[] = {44100, 48000, 88200, 96000};
-    for (int i = 0; i < 4; ++i)
-        if (sampleRate == rates[i]) return 7.0f + static_cast<float>(i);
+    if (const RateMode* mode = rateModeForHostRate(sampleRate)) return float(mode->mode);
     return std::nullopt;
 }
 
 void applySettings(Effect& effect, const EffectSettings& settings, double sampleRate) {
     if (settings.program) effect.setProgram(*settings.program);
-    float mode = settings.rateMode.value_or(rateModeFor(sampleRate).value_or(7.0f));
-    effect.setParameter(kRateModeParameter, mode);
+    float mode = settings.rateMode.value_or(rateModeFor(sampleRate).value_or(kRateModes[0].mode));
+    effect.setParameter(kSampleRate, mode);
     for (const ParameterSetting& p : settings.parameters)
         effect.setParameter(p.index, p.value);
 }
 
 void explainRateMode(const EffectSettings& settings, double sampleRate) {
     if (settings.rateMode || rateModeFor(sampleRate)) return;
-    char text[160];
+    std::string rates;
+    for (const RateMode& mode : kRateModes)
+        rates += std::string(rates.empty() ? "" : ", ") + mode.label;
+    const RateMode& first = kRateModes[0];
+    char text[256];
     std::snprintf(text, sizeof text,
-                  "%g Hz is not 44100, 48000, 88200 or 96000 Hz: keeping rate mode 44.1, so "
-                  "the modulation runs %.3g times as fast as at 44.1 kHz",
-                  sampleRate, sampleRate / 44100.0);
+                  "%g Hz is none of %s: keeping rate mode %s, so the modulation runs %.3g "
+                  "times as fast as at %s",
+                  sampleRate, rates.c_str(), first.label, sampleRate / first.hostRate,
+                  first.label);
     note(text);
 }
 
@@ -128,7 +129,7 @@ std::string describeEffect(const Effect& effect) {
     for (int i = 0; i < effect.numParams(); ++i) {
         std::snprintf(line, sizeof line, "    %2d  %-16s %12s %-8s %s\n", i,
                       effect.paramName(i).c_str(), effect.paramDisplay(i).c_str(),
-                      effect.paramLabel(i).c_str(), rangeOf(i).text);
+                      effect.paramLabel(i).c_str(), rangeText(i).c_str());
         out += line;
     }
     return out;

@@ -33,6 +33,3 @@ void explainRateMode(const EffectSettings& settings, double sampleRate);
 
 // Programs and parameters the way a host lists them.
 std::string describeEffect(const Effect& effect);
-
-// The index of the "Sample Rate" parameter of our effect.
-constexpr int kRateModeParameter = 5;
