@@ -8,7 +8,7 @@
 #include "editor/panel.h"
 #include "gui/ccontrol.h"
 
-class SDEditor : public AEffGUIEditor, public CControlListener {
+class SDEditor : public AEffGUIEditor, public CControlListener, private PanelFrontEnd {
 public:
     explicit SDEditor(AudioEffect* effect);
     ~SDEditor() override;
@@ -17,17 +17,19 @@ public:
     void close() override;
     // Parameter to control; nothing is drawn here.
     void setParameter(int32_t index, float value) override;
-    // Control to parameter, through the automated path.
+    // Control to parameter: every control reports its user's change here,
+    // and the panel turns it into the parameter's value.
     void valueChanged(CDrawContext* context, CControl* control) override;
-    // The controls bracket each edit with their tag; the host hears of the
-    // parameter: a lamp's edit is one of kSampleRate.
-    void beginEdit(int32_t tag) override;
-    void endEdit(int32_t tag) override;
 
 private:
+    // The panel's verbs: a user's edit goes to the host through the effect's
+    // automated path, bracketed by begin and end; while a control follows
+    // the mouse, the base's idle pass shows it.
+    void editParameter(int32_t index, bool started) override;
+    void setParameterValue(int32_t index, float value) override;
+    void idleWhileEditing() override { doIdleStuff(); }
+
     int32_t currentRateMode() const;
 
-    // The bitmaps and the nine controls; the controls are meaningful only
-    // while the frame exists.
-    Panel panel;
+    Panel panel{*this}; // the bitmaps, and the frame and controls while open
 };
