@@ -3,23 +3,15 @@
 #include "gui/canimknob.h"
 #include "gui/platform.h"
 
-#ifdef _WIN32
-#include <ole2.h>
-#endif
-
 AEffGUIEditor::AEffGUIEditor(AudioEffect* effect)
     : AEffEditor(effect), nextIdleDue(systemTickCount()) {
     if (effect) effect->setEditor(this);
+    // No OLE: nothing here drags and drops, and a host's COM on its threads
+    // is the host's, whichever thread makes or closes the effect.
     platformEditorCreated();
-#ifdef _WIN32
-    OleInitialize(nullptr);
-#endif
 }
 
 AEffGUIEditor::~AEffGUIEditor() {
-#ifdef _WIN32
-    OleUninitialize();
-#endif
     platformEditorDestroyed();
 }
 

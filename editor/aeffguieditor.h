@@ -9,7 +9,7 @@
 #include "vst/aeffeditor.h"
 #include "vst/audioeffect.h"
 
-class AEffGUIEditor : public AEffEditor {
+class AEffGUIEditor : public AEffEditor, private CAfterInput {
 public:
     explicit AEffGUIEditor(AudioEffect* effect);
     ~AEffGUIEditor() override;
@@ -22,6 +22,7 @@ public:
     bool onKeyDown(VstKeyCode& keyCode) override;
     bool onKeyUp(VstKeyCode& keyCode) override;
     bool setKnobMode(int32_t val) override;
+    bool destroyEffectLater() override { return waitForInput(); }
 
     // The effect calls this after storing a parameter, from any thread.
     virtual void setParameter(int32_t /*index*/, float /*value*/) {}
@@ -36,6 +37,9 @@ public:
     static int32_t getKnobMode();
 
 protected:
+    // The host closed the effect while input was being handled.
+    void runAfterInput() override { delete effect; }
+
     // The frame that the subclass made in open and destroys in close; the
     // window's thread only.
     void setFrame(CFrame* newFrame) { frame = newFrame; }

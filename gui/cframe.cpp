@@ -4,10 +4,6 @@
 
 #include "gui/platform.h"
 
-#ifdef _WIN32
-#include <ole2.h>
-#endif
-
 namespace {
 int32_t nonNegative(int32_t v) {
     return std::max(v, 0);
@@ -18,31 +14,41 @@ bool isTab(const CKeyCode& key) {
 }
 } // namespace
 
-class CFrame::Delivery {
-public:
-    explicit Delivery(CFrame& frame) : frame(frame) {
-        frame.remember();
-        ++frame.delivering;
-    }
-    ~Delivery() {
-        --frame.delivering;
-        frame.forget(); // the last reference if the window was closed meanwhile
-    }
-    Delivery(const Delivery&) = delete;
-    Delivery& operator=(const Delivery&) = delete;
+namespace {
+// Of this thread, over all frames: trivial types only, as a module may be
+// unloaded while the thread lives on.
+thread_local int32_t tDeliveries = 0;
+thread_local CAfterInput* tWaiting = nullptr;
+} // namespace
 
-private:
-    CFrame& frame;
-};
+bool CAfterInput::waitForInput() {
+    if (tDeliveries == 0) return false;
+    nextWaiting = tWaiting;
+    tWaiting = this;
+    return true;
+}
+
+CFrame::Delivery::Delivery(CFrame& frame) : frame(frame) {
+    frame.remember();
+    ++frame.delivering;
+    ++tDeliveries;
+}
+
+CFrame::Delivery::~Delivery() {
+    --frame.delivering;
+    frame.forget(); // the last reference if the window was closed meanwhile
+    if (--tDeliveries != 0) return;
+    while (CAfterInput* work = tWaiting) {
+        tWaiting = work->nextWaiting;
+        work->runAfterInput(); // may free the work itself
+    }
+}
 
 CFrame::CFrame(const CRect& size, void* systemWindow, CFrameOwner* owner)
     : CView(CRect(0, 0, nonNegative(size.width()), nonNegative(size.height()))),
       systemWindow(systemWindow), owner(owner),
       surface(size_t(nonNegative(size.width())) * size_t(nonNegative(size.height())), 0u),
       context(surface.data(), this->size.width(), this->size.height()) {
-#ifdef _WIN32
-    OleInitialize(nullptr);
-#endif
     if (systemWindow) window = createPlatformWindow(*this, systemWindow);
 }
 
@@ -54,9 +60,6 @@ CFrame::~CFrame() {
         view->forget(); // the creator's, handed over by addView
     }
     setBackground(nullptr);
-#ifdef _WIN32
-    OleUninitialize();
-#endif
 }
 
 void CFrame::setBackground(CBitmap* bitmap) {

@@ -21,8 +21,33 @@ public:
     virtual void doIdleStuff() = 0;
 };
 
+// Work that waits while views handle input on this thread: a view's handler
+// may call out (to a host) and be asked from there to free what the handler
+// is still using.
+class CAfterInput {
+public:
+    virtual ~CAfterInput() = default;
+
+protected:
+    // Schedules runAfterInput for the end of the input being handled on this
+    // thread; false, with nothing scheduled, when none is.
+    bool waitForInput();
+    virtual void runAfterInput() = 0;
+
+private:
+    friend class CFrame;
+    CAfterInput* nextWaiting = nullptr;
+};
+
 class CFrame : public CView {
 public:
+    // Held while input is delivered, by the frame and by a window back end
+    // around each of its system's messages: a view's handler may close the
+    // window (through the host) or ask for an idle pass, which must not read
+    // the next event inside this one. When the outermost one on a thread
+    // ends, the work that waited for it runs.
+    class Delivery;
+
     CFrame(const CRect& size, void* systemWindow, CFrameOwner* owner);
     ~CFrame() override;
 
@@ -57,7 +82,8 @@ public:
     bool onMouseDown(const CPoint& where, int32_t buttons) override;
     bool onMouseMoved(const CPoint& where, int32_t buttons) override;
     bool onMouseUp(const CPoint& where, int32_t buttons) override;
-    // Ends the gesture without a release (the system took the mouse away).
+    // Ends the gesture without a release (the system took the mouse away, or
+    // the window went).
     void onMouseCancel() override;
     bool onWheel(const CPoint& where, float distance, int32_t buttons) override;
     bool onKeyDown(const CKeyCode& key) override;
@@ -76,10 +102,6 @@ public:
     uint32_t getPixel(int32_t x, int32_t y) const { return surface[size_t(y) * getWidth() + x]; }
 
 private:
-    // Held while input is delivered: a view's handler may close the window
-    // (through the host) or ask for an idle pass, which must not read the next
-    // event inside this one.
-    class Delivery;
     CView* viewAt(const CPoint& where) const;
     bool moveFocus(bool forward);
     void redrawDirtyViews();
@@ -97,4 +119,15 @@ private:
     bool drawnOnce = false;
     int32_t delivering = 0;
     std::unique_ptr<PlatformWindow> window;
+};
+
+class CFrame::Delivery {
+public:
+    explicit Delivery(CFrame& frame);
+    ~Delivery();
+    Delivery(const Delivery&) = delete;
+    Delivery& operator=(const Delivery&) = delete;
+
+private:
+    CFrame& frame;
 };

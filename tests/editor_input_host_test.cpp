@@ -105,7 +105,18 @@ struct EditorInputTest : EditorHostTest {
     void expectShown(const char* what) {
         EXPECT_EQ(parent.differenceFrom(composeEditor(state())), "") << what;
     }
+    // A new instance with its window open, after the host closed the last.
+    void reopen() {
+        effect = host.create();
+        ASSERT_NE(effect, nullptr);
+        open();
+        idle();
+        driver.reset(new InputDriver(parent));
+        ASSERT_TRUE(driver->connect());
+    }
 };
+
+const float kAllHalfway[5] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
 
 // The press's handler asks for an idle pass, which reads the window's
 // events: the release that came with it must wait for the press to finish.
@@ -261,6 +272,77 @@ TEST_F(EditorInputTest, ClosingInTheMiddleOfADragEndsTheEdit) {
     EXPECT_EQ(edits(), (std::vector<std::string>{"begin 0", "0 0.6000", "end 0"}));
     driver->play(release()); // let the button go again for what follows
     EXPECT_TRUE(edits().empty());
+}
+
+// A host that destroys its window in the middle of a drag: the edit ends
+// with the window, not at the next effEditClose.
+TEST_F(EditorInputTest, DestroyingTheParentInTheMiddleOfADragEndsTheEdit) {
+    start(kAllHalfway, 7, 2);
+    perform({at(kDepthX, kDepthY), press(), at(kDepthX + 20, kDepthY)},
+            [&] { return heard(audioMasterAutomate, 0); });
+    parent.destroy();
+    perform({}, [&] { return heard(audioMasterEndEdit, 0); });
+    EXPECT_EQ(edits(), (std::vector<std::string>{"begin 0", "0 0.6000", "end 0"}));
+    driver->play(release());
+    idle();
+    EXPECT_TRUE(edits().empty());
+}
+
+// A host may close the effect from inside a call that a user's edit makes:
+// the begin, an automation, the idle pass while the mouse moves, the end.
+// The edit unwinds through the effect and its window, which go once it is
+// over, and the host hears nothing after effClose has answered.
+TEST_F(EditorInputTest, TheHostClosesTheEffectFromInsideTheCallsOfAnEdit) {
+    const struct {
+        const char* name;
+        std::vector<Step> steps; // none: an arrow key that the host forwards
+        bool idles;              // whether the gesture asks for idle passes
+    } gestures[] = {
+        {"a drag",
+         {at(kDepthX - 20, kDepthY), press(), at(kDepthX, kDepthY - 20), at(kDepthX + 20, kDepthY),
+          release()},
+         true},
+        {"a wheel notch", {at(kMixX, kMixY), wheel(1)}, false},
+        {"an arrow key", {}, false},
+    };
+    const int32_t calls[] = {audioMasterBeginEdit, audioMasterAutomate, audioMasterIdle,
+                             audioMasterEndEdit};
+    for (const auto& g : gestures) {
+        for (int32_t call : calls) {
+            if (call == audioMasterIdle && !g.idles) continue;
+            const std::string what =
+                std::string(g.name) + ", closed in host call " + std::to_string(call);
+            if (!effect) reopen();
+            start(kAllHalfway, 7, 0);
+            size_t answered = 0; // what the host had heard when effClose answered
+            host.inside = [&](HostCall c) {
+                if (c.opcode != call || !effect) return;
+                AEffect* closing = effect;
+                effect = nullptr;
+                EXPECT_EQ(closing->dispatcher(closing, effClose, 0, 0, nullptr, 0.0f), 1) << what;
+                answered = host.calls.size();
+            };
+            if (g.steps.empty()) {
+                AEffect* e = effect;
+                EXPECT_EQ(host.dispatch(e, effEditKeyDown, 0, 2), 1) << what; // Tab: the first knob
+                EXPECT_EQ(host.dispatch(e, effEditKeyDown, 0, 12), 1) << what; // up
+            } else {
+                EXPECT_TRUE(playWhileIdling(
+                    *driver, g.steps,
+                    [&] {
+                        if (effect) idle();
+                    },
+                    [&] { return !effect; }))
+                    << what << ": not closed in time";
+            }
+            host.inside = nullptr;
+            ASSERT_EQ(effect, nullptr) << what;
+            EXPECT_EQ(host.calls.size(), answered)
+                << what << ": the host was called after effClose";
+            parent.pump();
+            EXPECT_EQ(parent.children(), 0) << what << ": the window stays";
+        }
+    }
 }
 
 #ifdef _WIN32

@@ -16,6 +16,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <ole2.h>
 #else
 #include <X11/Xlib.h>
 #include <malloc.h>
@@ -164,7 +165,8 @@ TEST(EditorLifecycleTest, EffectClosedWithItsWindowOpenOnTheWindowsThreadAndOnAn
 #ifdef _WIN32
 // A host whose window thread is busy while another thread closes the effect
 // and unloads the module: the window is left behind, but whatever reaches it
-// afterwards no longer calls into the module.
+// afterwards no longer calls into the module, and a copy of the module loaded
+// again meanwhile opens its own windows.
 TEST(EditorLifecycleTest, AWindowWhoseThreadDoesNotAnswerOutlivesTheModuleHarmlessly) {
     auto host = std::make_unique<TestHost>();
     AEffect* effect = host->create();
@@ -209,9 +211,67 @@ TEST(EditorLifecycleTest, AWindowWhoseThreadDoesNotAnswerOutlivesTheModuleHarmle
         host->destroy(next);
     }
     host.reset(); // unloads the module
+    {
+        TestHost again;
+        AEffect* next = again.create();
+        ParentWindow parent;
+        EXPECT_TRUE(next && parent.create());
+        EXPECT_EQ(again.dispatch(next, effEditOpen, 0, 0, parent.handle()), 1)
+            << "loaded again while the window of the first copy is left";
+        again.dispatch(next, effEditIdle);
+        parent.pump();
+        EXPECT_EQ(parent.children(), 1);
+        again.destroy(next);
+        EXPECT_EQ(parent.children(), 0);
+    }
     stage = 2;
     window.join();
     EXPECT_EQ(stage, 3);
+}
+#endif
+
+#ifdef _WIN32
+// Hosts initialise COM on their threads as they need it. The plug-in leaves
+// it as it found it, on the thread that creates it and opens its window and
+// on another that closes it.
+TEST(EditorLifecycleTest, TheHostsComOnEachThreadIsLeftAsItWas) {
+    TestHost host;
+    AEffect* effect = nullptr;
+    std::atomic<int> stage{0};
+    HRESULT windowThreadAfterwards = E_FAIL;
+    std::thread window([&] {
+        const HRESULT own = OleInitialize(nullptr); // the host's, before it makes the plug-in
+        ParentWindow parent;
+        effect = host.create();
+        if (own != S_OK || !effect || !parent.create() ||
+            host.dispatch(effect, effEditOpen, 0, 0, parent.handle()) != 1) {
+            stage = -1;
+            return;
+        }
+        host.dispatch(effect, effEditIdle);
+        stage = 1;
+        while (stage == 1)
+            parent.pump(); // the close from the other thread reaches the window here
+        OleUninitialize(); // the host's: then nothing is left initialised here
+        windowThreadAfterwards = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        CoUninitialize();
+    });
+    while (stage == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (stage != 1) {
+        window.join();
+        FAIL() << "no window to open the editor in";
+    }
+    EXPECT_EQ(OleInitialize(nullptr), S_OK); // the host's, on the thread that closes
+    host.destroy(effect);
+    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_FALSE)
+        << "the host's own initialisation of the closing thread was undone";
+    CoUninitialize(); // the probe's
+    OleUninitialize();
+    stage = 2;
+    window.join();
+    EXPECT_EQ(windowThreadAfterwards, S_OK)
+        << "the window's thread keeps an initialisation of the plug-in's";
 }
 #endif
 

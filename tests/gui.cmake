@@ -46,6 +46,9 @@ daruriv_host_test(editor_input_host_test editor_input_host_test.cpp)
 target_link_libraries(editor_input_host_test PRIVATE gui_window)
 daruriv_host_test(editor_lifecycle_host_test editor_lifecycle_host_test.cpp)
 target_link_libraries(editor_lifecycle_host_test PRIVATE gui_window)
+if(WIN32)
+  target_link_libraries(editor_lifecycle_host_test PRIVATE ole32) # the host's own COM
+endif()
 if(NOT WIN32)
   # The host tests skip without a display. Where Xvfb is at hand each runs on
   # a server of its own instead: windows of tests running side by side on one

@@ -171,6 +171,7 @@ void ParentWindow::pump() {
 int ParentWindow::children() const {
     Window root, parent, *list = nullptr;
     unsigned n = 0;
+    if (!window) return 0;
     XQueryTree(sharedDisplay(), window, &root, &parent, &list, &n);
     if (list) XFree(list);
     return int(n);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <stdexcept>
 
-
 namespace {
 std::string gModulePath;
 }
@@ -38,6 +37,7 @@ intptr_t TestHost::callback(AEffect* effect, int32_t opcode, int32_t index, intp
     TestHost* host = current;
     if (!host) return 0;
     host->calls.push_back({effect, opcode, index, value, opt});
+    if (host->inside) host->inside(host->calls.back()); // a copy: it may call back in
     if (opcode == audioMasterVersion) return host->versionAnswer;
     return 0;
 }

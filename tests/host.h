@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     std::string text(AEffect* e, int32_t opcode, int32_t index = 0, intptr_t* answer = nullptr);
 
     std::vector<HostCall> calls; // everything the plug-in asked
+    // What the host does inside a call of the plug-in, once it is recorded.
+    std::function<void(HostCall)> inside;
     std::vector<HostCall> callsOf(int32_t opcode) const;
     intptr_t versionAnswer = 2400;
 

@@ -29,6 +29,11 @@ public:
     virtual bool onKeyUp(VstKeyCode& /*keyCode*/) { return false; }
     virtual bool onWheel(float /*distance*/) { return false; }
     virtual bool setKnobMode(int32_t /*val*/) { return false; }
+    // Whether the effect's destruction must wait: the host asked for it from
+    // inside a call that the editor's input handling made, which still has
+    // to unwind through the effect and the editor. The editor then deletes
+    // the effect once that is over.
+    virtual bool destroyEffectLater() { return false; }
 
 protected:
     AudioEffect* effect;

@@ -54,8 +54,7 @@ intptr_t onOpen(AudioEffect& e, int32_t, intptr_t, void*, float) {
     return 0;
 }
 intptr_t onClose(AudioEffect& e, int32_t, intptr_t, void*, float) {
-    e.close();
-    delete &e;
+    e.closeForHost();
     return 1;
 }
 intptr_t onSetProgram(AudioEffect& e, int32_t, intptr_t value, void*, float) {
@@ -175,6 +174,15 @@ AudioEffect::AudioEffect(audioMasterCallback audioMaster, int32_t numPrograms, i
 
 AudioEffect::~AudioEffect() {
     delete editor;
+}
+
+void AudioEffect::closeForHost() {
+    close();
+    if (editor && editor->destroyEffectLater()) {
+        audioMaster = nullptr; // every call to the host tests for it
+        return;
+    }
+    delete this;
 }
 
 void AudioEffect::setEditor(AEffEditor* newEditor) {

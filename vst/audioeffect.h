@@ -27,6 +27,10 @@ public:
     void setNumOutputs(int32_t n) { cEffect.numOutputs = n; }
     void canProcessReplacing(bool state);
 
+    // effClose: close, then the instance goes, at once or once its editor's
+    // input handling has unwound; the host hears nothing from it after this.
+    void closeForHost();
+
     // Lifecycle.
     virtual void open() {}
     virtual void close() {}

@@ -41,6 +41,7 @@ private:
     bool buttonDown(UINT message, WPARAM w, LPARAM l, LRESULT& result);
     bool buttonUp(UINT message, WPARAM w, LPARAM l, LRESULT& result);
     bool captureChanged(UINT, WPARAM, LPARAM l, LRESULT& result);
+    bool destroyed(UINT, WPARAM, LPARAM, LRESULT& result);
     bool mouseMove(UINT, WPARAM w, LPARAM l, LRESULT& result);
     bool wheel(UINT, WPARAM w, LPARAM l, LRESULT& result);
     bool key(UINT message, WPARAM w, LPARAM, LRESULT& result);
@@ -195,6 +196,14 @@ bool Win32Window::captureChanged(UINT, WPARAM, LPARAM l, LRESULT& result) {
     return true;
 }
 
+// The host destroyed its window, and this one with it, in the middle of a
+// gesture: its edit ends now.
+bool Win32Window::destroyed(UINT, WPARAM, LPARAM, LRESULT& result) {
+    frame.onMouseCancel();
+    result = 0;
+    return true;
+}
+
 bool Win32Window::mouseMove(UINT, WPARAM w, LPARAM l, LRESULT& result) {
     frame.onMouseMoved(CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l)), buttonsOf(w));
     result = 0;
@@ -232,6 +241,7 @@ const Win32Window::Route Win32Window::kRoutes[] = {
     {WM_LBUTTONDBLCLK, &Win32Window::buttonDown},
     {WM_LBUTTONUP, &Win32Window::buttonUp},
     {WM_CAPTURECHANGED, &Win32Window::captureChanged},
+    {WM_DESTROY, &Win32Window::destroyed},
     {WM_KEYDOWN, &Win32Window::key},
     {WM_KEYUP, &Win32Window::key},
 };
@@ -247,6 +257,9 @@ LRESULT CALLBACK Win32Window::procedure(HWND hwnd, UINT message, WPARAM w, LPARA
         return 0;
     }
     if (Win32Window* self = windowOf(hwnd)) {
+        // The frame, and this window with it, last until the message is
+        // handled, whatever a view's handler has the host do.
+        const CFrame::Delivery delivery(self->frame);
         if (message == WM_NCDESTROY) self->hwnd = nullptr; // the parent took it along
         for (const Route& r : kRoutes) {
             LRESULT result = 0;

@@ -290,9 +290,13 @@ void X11Window::onKeyRelease(const xcb_generic_event_t& event) {
     frame.onKeyUp(keyCodeOf(reinterpret_cast<const xcb_key_press_event_t&>(event)));
 }
 
+// The host destroyed its window, and this one with it: a gesture still open
+// ends now.
 void X11Window::onDestroy(const xcb_generic_event_t& event) {
     const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
-    if (e.window == window) alive = false; // the host's window went first
+    if (e.window != window) return;
+    alive = false;
+    frame.onMouseCancel();
 }
 
 const X11Window::Route X11Window::kRoutes[] = {
