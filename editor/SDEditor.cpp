@@ -4,15 +4,16 @@
 // automated path, bracketed by begin and end; while a control follows the
 // mouse, the base's idle pass shows it.
 SDEditor::SDEditor(AudioEffect* effect)
-    : AEffGUIEditor(effect),
-      panel({[this](int32_t index, bool started) {
-                 if (started)
-                     beginEdit(index);
-                 else
-                     endEdit(index);
-             },
-             [this](int32_t index, float value) { this->effect->setParameterAutomated(index, value); },
-             [this] { doIdleStuff(); }}) {
+    : AEffGUIEditor(effect), panel({[this](int32_t index, bool started) {
+                                        if (started)
+                                            beginEdit(index);
+                                        else
+                                            endEdit(index);
+                                    },
+                                    [this](int32_t index, float value) {
+                                        this->effect->setParameterAutomated(index, value);
+                                    },
+                                    [this] { doIdleStuff(); }}) {
     rect.top = 0;
     rect.left = 0;
     rect.bottom = kPanelHeight;
@@ -55,8 +56,7 @@ int32_t SDEditor::currentRateMode() const {
 
 void SDEditor::setParameter(int32_t index, float value) {
     // The lamps show the mode the effect stored, not the value passed.
-    panel.parameterChanged(index,
-                           index == kSampleRate ? effect->getParameter(kSampleRate) : value);
+    panel.parameterChanged(index, index == kSampleRate ? effect->getParameter(kSampleRate) : value);
 }
 
 void SDEditor::valueChanged(CDrawContext* context, CControl* control) {
