@@ -60,7 +60,7 @@ Window* windowOf(LV2UI_Handle handle) {
 
 const void* featureData(const LV2_Feature* const* features, const char* uri) {
     for (const LV2_Feature* const* f = features; f && *f; ++f)
-        if (std::strcmp((*f)->URI, uri) == 0) return (*f)->data;
+        if ((*f)->URI && std::strcmp((*f)->URI, uri) == 0) return (*f)->data;
     return nullptr;
 }
 
@@ -69,7 +69,8 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* /*plugin*/, const 
                          LV2UI_Widget* widget, const LV2_Feature* const* features) {
     void* parent = const_cast<void*>(featureData(features, LV2_UI__parent));
     const auto* touch = static_cast<const LV2UI_Touch*>(featureData(features, LV2_UI__touch));
-    if (!parent) return nullptr; // nothing to embed the panel in
+    if (!parent || !write) return nullptr; // nothing to embed the panel in, or to tell edits to
+    if (touch && !touch->touch) touch = nullptr;
     Window* window = nullptr;
     try {
         window = new Window(write, controller, touch);
@@ -80,7 +81,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* /*plugin*/, const 
         delete window;
         return nullptr;
     }
-    *widget = window->widget();
+    if (widget) *widget = window->widget();
     return window;
 }
 
@@ -90,7 +91,7 @@ void cleanup(LV2UI_Handle handle) {
 
 void portEvent(LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t format,
                const void* buffer) {
-    windowOf(handle)->portEvent(port, size, format, buffer);
+    if (buffer) windowOf(handle)->portEvent(port, size, format, buffer);
 }
 
 int idle(LV2UI_Handle handle) {
@@ -101,7 +102,7 @@ int idle(LV2UI_Handle handle) {
 const LV2UI_Idle_Interface kIdleInterface = {idle};
 
 const void* extensionData(const char* uri) {
-    return std::strcmp(uri, LV2_UI__idleInterface) == 0 ? &kIdleInterface : nullptr;
+    return uri && std::strcmp(uri, LV2_UI__idleInterface) == 0 ? &kIdleInterface : nullptr;
 }
 
 const LV2UI_Descriptor kDescriptor = {kUiUri, instantiate, cleanup, portEvent, extensionData};

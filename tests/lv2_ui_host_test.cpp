@@ -134,18 +134,25 @@ protected:
         const LV2_Feature* features[] = {&parentFeature, withTouch ? &touchFeature : nullptr,
                                          nullptr};
         LV2UI_Widget widget = nullptr;
-        handle = ui.descriptor->instantiate(ui.descriptor, kUri, (gBundle + "/").c_str(),
-                                            &Recorder::write, &recorder, &widget, features);
+        open(features, &widget);
+        EXPECT_EQ(widget, parent.childHandle());
+    }
+    void open(const LV2_Feature* const* features, LV2UI_Widget* widget) {
+        handle = instantiate(&Recorder::write, widget, features);
         ASSERT_NE(handle, nullptr);
         parent.pump();
         ASSERT_EQ(parent.children(), 1);
-        EXPECT_EQ(widget, parent.childHandle());
         idleInterface = static_cast<const LV2UI_Idle_Interface*>(
             ui.descriptor->extension_data(LV2_UI__idleInterface));
         ASSERT_NE(idleInterface, nullptr);
         idle();
         driver.reset(new InputDriver(parent));
         ASSERT_TRUE(driver->connect()) << "no XTest";
+    }
+    LV2UI_Handle instantiate(LV2UI_Write_Function write, LV2UI_Widget* widget,
+                             const LV2_Feature* const* features) {
+        return ui.descriptor->instantiate(ui.descriptor, kUri, (gBundle + "/").c_str(), write,
+                                          &recorder, widget, features);
     }
     void close() {
         if (handle) ui.descriptor->cleanup(handle);
@@ -301,6 +308,45 @@ TEST_F(Lv2WindowTest, WithoutTouchTheWritesComeAlone) {
     EXPECT_EQ(perform({at(kLamp48X, kLamp44Y), click(), at(kMixX, kMixY), wheel(1)}, "8 0.6000"),
               (std::vector<std::string>{"9 8", "8 0.6000"}));
     expectShown("a lamp and a wheel notch");
+}
+
+// Null where a host should pass something: refused where the window could
+// not work (no write function), and otherwise left out.
+TEST_F(Lv2WindowTest, NullsFromTheHostAreRefusedOrLeftOut) {
+    EXPECT_EQ(ui.descriptor->extension_data(nullptr), nullptr);
+    const LV2_Feature noUri{nullptr, &recorder};
+    const LV2_Feature parentFeature{LV2_UI__parent, parent.handle()};
+    LV2UI_Touch noTouch{&recorder, nullptr};
+    const LV2_Feature touchFeature{LV2_UI__touch, &noTouch};
+    const LV2_Feature* features[] = {&noUri, &parentFeature, &touchFeature, nullptr};
+    LV2UI_Widget widget = nullptr;
+    EXPECT_EQ(instantiate(nullptr, &widget, features), nullptr) << "no write function";
+    parent.pump();
+    EXPECT_EQ(parent.children(), 0);
+
+    // No widget to hand back, a feature without a URI, a touch without its
+    // function; a port event without its value.
+    open(features, nullptr);
+    float* const none = nullptr;
+    ui.descriptor->port_event(handle, kMixPort, sizeof(float), 0, none);
+    start(0.5f, 7.0f);
+    EXPECT_EQ(perform({at(kLamp48X, kLamp44Y), click(), at(kMixX, kMixY), wheel(1)}, "8 0.6000"),
+              (std::vector<std::string>{"9 8", "8 0.6000"}));
+    expectShown("a lamp and a wheel notch");
+}
+
+// A host that destroys its window in the middle of a drag: the touch is
+// released with the window, not at cleanup.
+TEST_F(Lv2WindowTest, DestroyingTheParentInTheMiddleOfADragReleasesTheTouch) {
+    open();
+    start(0.5f, 7.0f);
+    EXPECT_EQ(perform({at(kDepthX - 20, kDepthY), press()}, "4 0.1667"),
+              (std::vector<std::string>{"touch 4 on", "4 0.1667"}));
+    parent.destroy();
+    EXPECT_EQ(perform({}, "touch 4 off"), std::vector<std::string>{"touch 4 off"});
+    driver->play(release()); // let the button go again for what follows
+    close();
+    EXPECT_TRUE(recorder.take().empty());
 }
 
 TEST_F(Lv2WindowTest, ClosingInTheMiddleOfADragReleasesTheTouch) {
