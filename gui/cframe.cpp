@@ -14,32 +14,29 @@ bool isTab(const CKeyCode& key) {
 }
 } // namespace
 
-namespace {
-// Of this thread, over all frames: trivial types only, as a module may be
-// unloaded while the thread lives on.
-thread_local int32_t tDeliveries = 0;
-thread_local CAfterInput* tWaiting = nullptr;
-} // namespace
-
+// The thread's slot holds its outermost delivery, which keeps the work that
+// waits for its end.
 bool CAfterInput::waitForInput() {
-    if (tDeliveries == 0) return false;
-    nextWaiting = tWaiting;
-    tWaiting = this;
+    auto* outermost = static_cast<CFrame::Delivery*>(threadSlot());
+    if (!outermost) return false;
+    nextWaiting = outermost->waiting;
+    outermost->waiting = this;
     return true;
 }
 
-CFrame::Delivery::Delivery(CFrame& frame) : frame(frame) {
+CFrame::Delivery::Delivery(CFrame& frame) : frame(frame), outermost(!threadSlot()) {
     frame.remember();
     ++frame.delivering;
-    ++tDeliveries;
+    if (outermost) setThreadSlot(this);
 }
 
 CFrame::Delivery::~Delivery() {
     --frame.delivering;
     frame.forget(); // the last reference if the window was closed meanwhile
-    if (--tDeliveries != 0) return;
-    while (CAfterInput* work = tWaiting) {
-        tWaiting = work->nextWaiting;
+    if (!outermost) return;
+    setThreadSlot(nullptr);
+    while (CAfterInput* work = waiting) {
+        waiting = work->nextWaiting;
         work->runAfterInput(); // may free the work itself
     }
 }

@@ -129,5 +129,8 @@ public:
     Delivery& operator=(const Delivery&) = delete;
 
 private:
+    friend class CAfterInput;
     CFrame& frame;
+    const bool outermost;           // of the thread
+    CAfterInput* waiting = nullptr; // on the outermost: the work for its end
 };

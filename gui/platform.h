@@ -39,6 +39,12 @@ DecodedBitmap loadBitmapResource(int32_t id);
 uint32_t systemTickCount();
 void sleepMilliseconds(uint32_t ms);
 
+// One pointer for each thread, the module's own, null until set there. Made
+// when the module is loaded and dropped when it is unloaded: nothing of it
+// outlives the module on threads that do.
+void* threadSlot();
+void setThreadSlot(void* value);
+
 // Every editor of the module is counted, so the window class lives exactly
 // as long as some editor does.
 void platformEditorCreated();

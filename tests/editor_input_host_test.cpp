@@ -35,6 +35,8 @@ std::string describe(const HostCall& c) {
     return text;
 }
 
+const float kAllHalfway[5] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+
 struct EditorInputTest : EditorHostTest {
     std::unique_ptr<InputDriver> driver;
 
@@ -105,6 +107,42 @@ struct EditorInputTest : EditorHostTest {
     void expectShown(const char* what) {
         EXPECT_EQ(parent.differenceFrom(composeEditor(state())), "") << what;
     }
+    // Plays the steps (none: an arrow key that the host forwards) while the
+    // host closes the effect inside the first `call` the plug-in makes.
+    void closeInside(const char* gesture, const std::vector<Step>& steps, int32_t call,
+                     bool windowFirst) {
+        const std::string what = std::string(gesture) + ", closed in host call " +
+                                 std::to_string(call) + (windowFirst ? " with its window" : "");
+        if (!effect) reopen();
+        start(kAllHalfway, 7, 0);
+        size_t answered = 0; // what the host had heard when effClose answered
+        host.inside = [&](HostCall c) {
+            if (c.opcode != call || !effect) return;
+            AEffect* closing = effect;
+            effect = nullptr;
+            if (windowFirst) closing->dispatcher(closing, effEditClose, 0, 0, nullptr, 0.0f);
+            EXPECT_EQ(closing->dispatcher(closing, effClose, 0, 0, nullptr, 0.0f), 1) << what;
+            answered = host.calls.size();
+        };
+        if (steps.empty()) {
+            AEffect* e = effect;
+            EXPECT_EQ(host.dispatch(e, effEditKeyDown, 0, 2), 1) << what;  // Tab: the first knob
+            EXPECT_EQ(host.dispatch(e, effEditKeyDown, 0, 12), 1) << what; // up
+        } else {
+            EXPECT_TRUE(playWhileIdling(
+                *driver, steps,
+                [&] {
+                    if (effect) idle();
+                },
+                [&] { return !effect; }))
+                << what << ": not closed in time";
+        }
+        host.inside = nullptr;
+        ASSERT_EQ(effect, nullptr) << what;
+        EXPECT_EQ(host.calls.size(), answered) << what << ": the host was called after effClose";
+        parent.pump();
+        EXPECT_EQ(parent.children(), 0) << what << ": the window stays";
+    }
     // A new instance with its window open, after the host closed the last.
     void reopen() {
         effect = host.create();
@@ -115,8 +153,6 @@ struct EditorInputTest : EditorHostTest {
         ASSERT_TRUE(driver->connect());
     }
 };
-
-const float kAllHalfway[5] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
 
 // The press's handler asks for an idle pass, which reads the window's
 // events: the release that came with it must wait for the press to finish.
@@ -288,10 +324,11 @@ TEST_F(EditorInputTest, DestroyingTheParentInTheMiddleOfADragEndsTheEdit) {
     EXPECT_TRUE(edits().empty());
 }
 
-// A host may close the effect from inside a call that a user's edit makes:
-// the begin, an automation, the idle pass while the mouse moves, the end.
-// The edit unwinds through the effect and its window, which go once it is
-// over, and the host hears nothing after effClose has answered.
+// A host may close the effect, or the window and then the effect, from
+// inside a call that a user's edit makes: the begin, an automation, the idle
+// pass while the mouse moves, the end. The edit unwinds through the effect
+// and its window, which go once it is over, and the host hears nothing after
+// effClose has answered.
 TEST_F(EditorInputTest, TheHostClosesTheEffectFromInsideTheCallsOfAnEdit) {
     const struct {
         const char* name;
@@ -307,42 +344,11 @@ TEST_F(EditorInputTest, TheHostClosesTheEffectFromInsideTheCallsOfAnEdit) {
     };
     const int32_t calls[] = {audioMasterBeginEdit, audioMasterAutomate, audioMasterIdle,
                              audioMasterEndEdit};
-    for (const auto& g : gestures) {
-        for (int32_t call : calls) {
-            if (call == audioMasterIdle && !g.idles) continue;
-            const std::string what =
-                std::string(g.name) + ", closed in host call " + std::to_string(call);
-            if (!effect) reopen();
-            start(kAllHalfway, 7, 0);
-            size_t answered = 0; // what the host had heard when effClose answered
-            host.inside = [&](HostCall c) {
-                if (c.opcode != call || !effect) return;
-                AEffect* closing = effect;
-                effect = nullptr;
-                EXPECT_EQ(closing->dispatcher(closing, effClose, 0, 0, nullptr, 0.0f), 1) << what;
-                answered = host.calls.size();
-            };
-            if (g.steps.empty()) {
-                AEffect* e = effect;
-                EXPECT_EQ(host.dispatch(e, effEditKeyDown, 0, 2), 1) << what; // Tab: the first knob
-                EXPECT_EQ(host.dispatch(e, effEditKeyDown, 0, 12), 1) << what; // up
-            } else {
-                EXPECT_TRUE(playWhileIdling(
-                    *driver, g.steps,
-                    [&] {
-                        if (effect) idle();
-                    },
-                    [&] { return !effect; }))
-                    << what << ": not closed in time";
-            }
-            host.inside = nullptr;
-            ASSERT_EQ(effect, nullptr) << what;
-            EXPECT_EQ(host.calls.size(), answered)
-                << what << ": the host was called after effClose";
-            parent.pump();
-            EXPECT_EQ(parent.children(), 0) << what << ": the window stays";
-        }
-    }
+    for (const auto& g : gestures)
+        for (int32_t call : calls)
+            for (bool windowFirst : {false, true})
+                if (call != audioMasterIdle || g.idles)
+                    closeInside(g.name, g.steps, call, windowFirst);
 }
 
 #ifdef _WIN32

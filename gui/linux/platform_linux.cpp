@@ -1,4 +1,6 @@
-// Resources built into the module, and time, on Linux.
+// Resources built into the module, time and the thread slot, on Linux.
+#include <pthread.h>
+
 #include <chrono>
 #include <thread>
 
@@ -17,6 +19,25 @@ uint32_t systemTickCount() {
 
 void sleepMilliseconds(uint32_t ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+namespace {
+struct ThreadSlot {
+    pthread_key_t key{};
+    bool made = pthread_key_create(&key, nullptr) == 0;
+    ~ThreadSlot() {
+        if (made) pthread_key_delete(key);
+    }
+};
+ThreadSlot gSlot;
+} // namespace
+
+void* threadSlot() {
+    return gSlot.made ? pthread_getspecific(gSlot.key) : nullptr;
+}
+
+void setThreadSlot(void* value) {
+    if (gSlot.made) pthread_setspecific(gSlot.key, value);
 }
 
 // No window class to keep on X11.

@@ -1,4 +1,4 @@
-// Bitmap resources and time on Windows.
+// Bitmap resources, time and the thread slot on Windows.
 #include <windows.h>
 
 #include "gui/platform.h"
@@ -48,4 +48,22 @@ uint32_t systemTickCount() {
 
 void sleepMilliseconds(uint32_t ms) {
     Sleep(ms);
+}
+
+namespace {
+struct ThreadSlot {
+    DWORD index = TlsAlloc();
+    ~ThreadSlot() {
+        if (index != TLS_OUT_OF_INDEXES) TlsFree(index);
+    }
+};
+ThreadSlot gSlot;
+} // namespace
+
+void* threadSlot() {
+    return gSlot.index != TLS_OUT_OF_INDEXES ? TlsGetValue(gSlot.index) : nullptr;
+}
+
+void setThreadSlot(void* value) {
+    if (gSlot.index != TLS_OUT_OF_INDEXES) TlsSetValue(gSlot.index, value);
 }
