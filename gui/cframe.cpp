@@ -50,7 +50,7 @@ CFrame::CFrame(const CRect& size, void* systemWindow, CFrameOwner* owner)
 }
 
 CFrame::~CFrame() {
-    onMouseCancel(); // a gesture still open is ended, so its edit is closed
+    cancelGesture(); // a gesture still open is ended, so its edit is closed
     window.reset();
     for (CView* view : views) {
         view->forget(); // the frame's own reference
@@ -167,6 +167,12 @@ bool CFrame::onMouseUp(const CPoint& where, int32_t buttons) {
 }
 
 void CFrame::onMouseCancel() {
+    if (!mouseView) return;
+    const Delivery delivery(*this);
+    cancelGesture();
+}
+
+void CFrame::cancelGesture() {
     if (!mouseView) return;
     CView* view = mouseView;
     mouseView = nullptr;

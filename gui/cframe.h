@@ -42,7 +42,7 @@ private:
 class CFrame : public CView {
 public:
     // Held while input is delivered, by the frame and by a window back end
-    // around each of its system's messages: a view's handler may close the
+    // around a message that delivers several: a view's handler may close the
     // window (through the host) or ask for an idle pass, which must not read
     // the next event inside this one. When the outermost one on a thread
     // ends, the work that waited for it runs.
@@ -102,6 +102,7 @@ public:
     uint32_t getPixel(int32_t x, int32_t y) const { return surface[size_t(y) * getWidth() + x]; }
 
 private:
+    void cancelGesture();
     CView* viewAt(const CPoint& where) const;
     bool moveFocus(bool forward);
     void redrawDirtyViews();

@@ -217,6 +217,9 @@ bool Win32Window::wheel(UINT, WPARAM w, LPARAM l, LRESULT& result) {
     POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
     ScreenToClient(hwnd, &p);
     const int32_t modifiers = modifiersOf(GET_KEYSTATE_WPARAM(w));
+    // The frame, and this window with it, last for all the notches, whatever
+    // a view's handler has the host do.
+    const CFrame::Delivery delivery(frame);
     wheelDelta += GET_WHEEL_DELTA_WPARAM(w);
     for (; wheelDelta >= WHEEL_DELTA; wheelDelta -= WHEEL_DELTA)
         frame.onWheel(CPoint(p.x, p.y), 1.0f, modifiers);
@@ -257,9 +260,6 @@ LRESULT CALLBACK Win32Window::procedure(HWND hwnd, UINT message, WPARAM w, LPARA
         return 0;
     }
     if (Win32Window* self = windowOf(hwnd)) {
-        // The frame, and this window with it, last until the message is
-        // handled, whatever a view's handler has the host do.
-        const CFrame::Delivery delivery(self->frame);
         if (message == WM_NCDESTROY) self->hwnd = nullptr; // the parent took it along
         for (const Route& r : kRoutes) {
             LRESULT result = 0;
