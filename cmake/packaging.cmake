@@ -1,20 +1,25 @@
 # Install rules and packages. The version is the project's, from project().
 #
 # Linux: the module goes where hosts look for VST 2.4 plug-ins, lib/vst under
-# the prefix (/usr/local/lib/vst, or /usr/lib/vst from the .deb), the tools to
-# bin. For a user install, point DARURIV_VST_DIR at ~/.vst (an absolute path):
-#   cmake -S . -B build-user -DDARURIV_VST_DIR=$HOME/.vst
+# the prefix (/usr/local/lib/vst, or /usr/lib/vst from the .deb), the CLAP
+# plug-in where CLAP hosts look, lib/clap (/usr/lib/clap from the .deb), the
+# tools to bin. For a user install, point DARURIV_VST_DIR at ~/.vst and
+# DARURIV_CLAP_DIR at ~/.clap (absolute paths):
+#   cmake -S . -B build-user -DDARURIV_VST_DIR=$HOME/.vst -DDARURIV_CLAP_DIR=$HOME/.clap
 #   cmake --install build-user --prefix ~/.local
 # `cpack` in the build folder makes a .deb; in a Windows build, a zip of the
 # DLL with the README and the licence.
 set(DARURIV_VST_DIR lib/vst CACHE PATH
   "Folder for the plug-in module: under the install prefix, or absolute (~/.vst)")
+set(DARURIV_CLAP_DIR lib/clap CACHE PATH
+  "Folder for the CLAP plug-in: under the install prefix, or absolute (~/.clap)")
 
 if(WIN32)
-  install(TARGETS Daruriv LIBRARY DESTINATION . RUNTIME DESTINATION .)
+  install(TARGETS Daruriv Daruriv-clap LIBRARY DESTINATION . RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
 else()
   install(TARGETS Daruriv LIBRARY DESTINATION ${DARURIV_VST_DIR})
+  install(TARGETS Daruriv-clap LIBRARY DESTINATION ${DARURIV_CLAP_DIR})
   foreach(tool daruriv-render daruriv-editor-png)
     if(TARGET ${tool})
       install(TARGETS ${tool} RUNTIME DESTINATION bin)
