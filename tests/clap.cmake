@@ -1,0 +1,18 @@
+# Daruriv.clap through a CLAP host of our own (clap_entry only), against the
+# VST module; and, where they are at hand, the clap-info inspector and the
+# CLAP reference host.
+add_library(daruriv_claphost STATIC clap_host.cpp)
+target_link_libraries(daruriv_claphost PUBLIC daruriv_loader)
+target_include_directories(daruriv_claphost PUBLIC ${CMAKE_SOURCE_DIR})
+
+# daruriv_clap_test(name src...): run with the .clap and the VST module.
+function(daruriv_clap_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE daruriv_claphost daruriv_hostlib GTest::gtest)
+  target_link_options(${name} PRIVATE ${DARURIV_TEST_LINK_FLAGS})
+  target_compile_definitions(${name} PRIVATE DARURIV_VERSION="${PROJECT_VERSION}")
+  add_dependencies(${name} Daruriv Daruriv-clap)
+  add_test(NAME ${name} COMMAND ${name} $<TARGET_FILE:Daruriv-clap> $<TARGET_FILE:Daruriv>)
+endfunction()
+
+daruriv_clap_test(clap_host_test clap_host_test.cpp)
