@@ -16,3 +16,6 @@ function(daruriv_clap_test name)
 endfunction()
 
 daruriv_clap_test(clap_host_test clap_host_test.cpp)
+daruriv_clap_test(clap_processing_host_test clap_processing_host_test.cpp)
+find_package(Threads REQUIRED)
+target_link_libraries(clap_processing_host_test PRIVATE Threads::Threads)
