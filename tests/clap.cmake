@@ -19,3 +19,15 @@ daruriv_clap_test(clap_host_test clap_host_test.cpp)
 daruriv_clap_test(clap_processing_host_test clap_processing_host_test.cpp)
 find_package(Threads REQUIRED)
 target_link_libraries(clap_processing_host_test PRIVATE Threads::Threads)
+
+# clap-info and the reference host come with the shared tools, beside the
+# repository; the tests skip where they are missing.
+set(DARURIV_SHARED_TOOLS ${CMAKE_SOURCE_DIR}/../shared/tools CACHE PATH
+  "Folder of the shared test tools (clap-info, clap-host)")
+if(NOT WIN32)
+  add_test(NAME clap_info_test
+    COMMAND ${CMAKE_COMMAND} -DCLAP_INFO=${DARURIV_SHARED_TOOLS}/clap-info/clap-info
+            -DPLUGIN=$<TARGET_FILE:Daruriv-clap> -DVERSION=${PROJECT_VERSION}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_clap_info.cmake)
+  set_tests_properties(clap_info_test PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
+endif()
