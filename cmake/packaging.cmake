@@ -32,7 +32,7 @@ endif()
 set(CPACK_PACKAGE_NAME daruriv)
 set(CPACK_PACKAGE_VENDOR "Zodovud Music")
 set(CPACK_PACKAGE_CONTACT "Zodovud Music")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Stereo tremolo and auto-panner VST 2.4 plug-in")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Stereo tremolo and auto-panner VST 2.4, CLAP and LV2 plug-in")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
@@ -49,7 +49,8 @@ else()
     "A stereo tremolo and auto-panner for hosts of the VST 2.4 interface.\n\
 Ten factory programs, six automatable parameters and an editor window. The\n\
 module installs into /usr/lib/vst, where Linux hosts look for VST 2.4\n\
-plug-ins, an LV2 bundle of the same effect into /usr/lib/lv2; daruriv-render\n\
-runs sound files through it from the command line.")
+plug-ins, the CLAP plug-in of the same effect into /usr/lib/clap, an LV2\n\
+bundle into /usr/lib/lv2; daruriv-render runs sound files through it from\n\
+the command line.")
 endif()
 include(CPack)

@@ -31,3 +31,8 @@ if(NOT WIN32)
             -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_clap_info.cmake)
   set_tests_properties(clap_info_test PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
 endif()
+
+add_test(NAME clap_exports_test
+  COMMAND ${CMAKE_COMMAND} -DMODULE=$<TARGET_FILE:Daruriv-clap> -DNM=${CMAKE_NM}
+          -DOBJDUMP=${CMAKE_OBJDUMP} -DWINDOWS=${WIN32} -DEXPORTS=clap_entry
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_module.cmake)
