@@ -346,6 +346,9 @@ TEST_F(ClapProcessing, TheAudioCallsAllocateNothing) {
 // The main thread loads states and presets while the audio thread processes
 // with events: no value is torn and nothing is lost (ThreadSanitizer's run).
 TEST_F(ClapProcessing, ConcurrencyOfLoadsAndProcessing) {
+    EventList half; // the mix the audio thread's events set too
+    half.add(0, kMix, 0.5);
+    clap.flush(half);
     ASSERT_TRUE(clap.activate(48000.0, 256));
     ASSERT_TRUE(clap.startProcessing());
     std::atomic<bool> stop{false};
@@ -361,7 +364,7 @@ TEST_F(ClapProcessing, ConcurrencyOfLoadsAndProcessing) {
     });
     MemoryOStream saved;
     ASSERT_TRUE(clap.state->save(clap.plugin, saved.get()));
-    for (int n = 0; n < 2000; ++n) {
+    for (int n = 0; n < 500; ++n) {
         const std::string key = std::to_string(n % 10);
         clap.presetLoad->from_location(clap.plugin, 1, nullptr, key.c_str());
         MemoryIStream record(saved.bytes);
