@@ -36,3 +36,12 @@ add_test(NAME clap_exports_test
   COMMAND ${CMAKE_COMMAND} -DMODULE=$<TARGET_FILE:Daruriv-clap> -DNM=${CMAKE_NM}
           -DOBJDUMP=${CMAKE_OBJDUMP} -DWINDOWS=${WIN32} -DEXPORTS=clap_entry
           -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_module.cmake)
+
+# In the CLAP reference host with audio through JACK (its own display and
+# server); skipped where the host or its runtime packages are missing.
+if(NOT WIN32)
+  add_test(NAME clap_reference_host_test
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/clap_host/clap_host_test.sh ${DARURIV_SHARED_TOOLS}
+            $<TARGET_FILE:Daruriv-clap>)
+  set_tests_properties(clap_reference_host_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()
