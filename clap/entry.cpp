@@ -5,8 +5,10 @@
 
 #include "clap/descriptor.h"
 #include "clap/plugin.h"
+#include "os/module.h"
 
 #ifdef _WIN32
+#include <windows.h>
 #define DARURIV_EXPORT __declspec(dllexport) // a data export: see exports.def
 #else
 #define DARURIV_EXPORT __attribute__((visibility("default")))
@@ -56,3 +58,11 @@ extern "C" {
 DARURIV_EXPORT extern const clap_plugin_entry clap_entry;
 const clap_plugin_entry clap_entry = {kClapVersion, entryInit, entryDeinit, entryFactory};
 }
+
+#ifdef _WIN32
+// The window loads its bitmaps and registers its class with this handle.
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD /*reason*/, LPVOID /*reserved*/) {
+    setModuleHandle(instance);
+    return TRUE;
+}
+#endif

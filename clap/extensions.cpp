@@ -64,8 +64,9 @@ bool paramTextToValue(const clap_plugin*, clap_id id, const char* text, double* 
     return value && textToValue(id, text, *value);
 }
 
-void paramFlush(const clap_plugin* plugin, const clap_input_events* in, const clap_output_events*) {
-    ClapEffect::of(plugin).flush(in);
+void paramFlush(const clap_plugin* plugin, const clap_input_events* in,
+                const clap_output_events* out) {
+    ClapEffect::of(plugin).flush(in, out);
 }
 
 // --- State and presets ----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "clap/factory_presets.h"
 #include "clap/param_text.h"
 #include "clap/state_record.h"
+#include "clap/window.h"
 #include "info/factory_programs.h"
 
 namespace {
@@ -26,10 +27,13 @@ void pluginDeactivate(const clap_plugin* plugin) {
 }
 // Stopping and starting keep the oscillators where they are, as switching
 // the VST module off and on does.
-bool pluginStartProcessing(const clap_plugin*) {
+bool pluginStartProcessing(const clap_plugin* plugin) {
+    ClapEffect::of(plugin).setProcessing(true);
     return true;
 }
-void pluginStopProcessing(const clap_plugin*) {}
+void pluginStopProcessing(const clap_plugin* plugin) {
+    ClapEffect::of(plugin).setProcessing(false);
+}
 void pluginReset(const clap_plugin* plugin) {
     ClapEffect::of(plugin).restart();
 }
@@ -47,6 +51,10 @@ const Extension kExtensions[] = {
     {kClapExtState, &kState},
     {kClapExtPresetLoad, &kPresetLoad},
     {kClapExtPresetLoadCompat, &kPresetLoad},
+    {kClapExtGui, &kGui},
+#ifndef _WIN32
+    {kClapExtTimerSupport, &kTimerSupport}, // the window's tick on Linux
+#endif
 };
 
 const void* pluginGetExtension(const clap_plugin*, const char* id) {
@@ -111,11 +119,14 @@ ClapEffect::ClapEffect(const clap_plugin_descriptor* descriptor, const clap_host
     copyValues(core.parameters, kFactoryPrograms[0].values);
 }
 
+ClapEffect::~ClapEffect() = default;
+
 bool ClapEffect::init() {
     hostParams = hostExtension<clap_host_params>(host, kClapExtParams);
     hostPresetLoad = hostExtension<clap_host_preset_load>(host, kClapExtPresetLoad);
     if (!hostPresetLoad)
         hostPresetLoad = hostExtension<clap_host_preset_load>(host, kClapExtPresetLoadCompat);
+    hostTimers = hostExtension<clap_host_timer_support>(host, kClapExtTimerSupport);
     return true;
 }
 
@@ -183,6 +194,77 @@ bool ClapEffect::loadPreset(uint32_t kind, const char* location, const char* key
     return true;
 }
 
+// --- Window --------------------------------------------------------------------------
+
+// Embedded only, in the window system of this build; on Linux the host's
+// timer drives it.
+bool ClapEffect::createWindow(const char* api, bool floating) {
+    if (window || floating || !api || std::strcmp(api, ClapWindow::api()) != 0) return false;
+#ifndef _WIN32
+    if (!hostTimers || !hostTimers->register_timer || !hostTimers->unregister_timer) return false;
+#endif
+    try {
+        window.reset(new ClapWindow(*this));
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+void ClapEffect::destroyWindow() {
+    window.reset();
+}
+
+bool ClapEffect::registerTimer(uint32_t periodMs, clap_id& id) {
+    return hostTimers && hostTimers->register_timer(host, periodMs, &id);
+}
+
+void ClapEffect::unregisterTimer(clap_id id) {
+    if (hostTimers) hostTimers->unregister_timer(host, id);
+}
+
+// A gesture whose begin found no room drops its end too, so the host never
+// sees one half of a pair.
+void ClapEffect::userEdit(const UserEdit& edit) {
+    bool& dropped = gestureDropped[edit.index];
+    if (edit.kind == UserEdit::gestureEnd && dropped) {
+        dropped = false;
+        return;
+    }
+    const bool queued = edits.push(edit);
+    if (edit.kind == UserEdit::gestureBegin) dropped = !queued;
+    // While processing, the next block takes them; else the host flushes.
+    if (queued && !processing.load(std::memory_order_relaxed) && hostParams &&
+        hostParams->request_flush)
+        hostParams->request_flush(host);
+}
+
+void ClapEffect::applyUserEdits(const clap_output_events* out) {
+    UserEdit edit;
+    while (edits.pop(edit)) {
+        const clap_id id = clap_id(edit.index);
+        if (edit.kind == UserEdit::change) {
+            setValue(core.parameters, edit.index, edit.value);
+            clap_event_param_value event{};
+            event.header = {uint32_t(sizeof event), 0, kClapCoreEventSpaceId, kClapEventParamValue,
+                            kClapEventIsLive};
+            event.param_id = id;
+            event.note_id = -1;
+            event.port_index = event.channel = event.key = -1;
+            event.value = valueOf(core.parameters, edit.index);
+            if (out) out->try_push(out, &event.header);
+        } else {
+            clap_event_param_gesture event{};
+            event.header = {uint32_t(sizeof event), 0, kClapCoreEventSpaceId,
+                            edit.kind == UserEdit::gestureBegin ? kClapEventParamGestureBegin
+                                                                : kClapEventParamGestureEnd,
+                            kClapEventIsLive};
+            event.param_id = id;
+            if (out) out->try_push(out, &event.header);
+        }
+    }
+}
+
 // --- Audio -------------------------------------------------------------------------
 
 void ClapEffect::applyEvent(const clap_event_header& event) {
@@ -214,10 +296,11 @@ void ClapEffect::run(const clap_process& p, uint32_t from, uint32_t to) {
     }
 }
 
-// Values from the main thread first, then the frames up to each event, the
-// event, and so on to the end of the block.
+// Values from the main thread first (loads, the user's edits), then the frames up to each event,
+// the event, and so on to the end of the block.
 clap_process_status ClapEffect::process(const clap_process& p) {
     pending.applyTo(core.parameters);
+    applyUserEdits(p.out_events);
     const bool audio = audioFits(p);
     const clap_input_events* in = p.in_events;
     const uint32_t count = in ? in->size(in) : 0;
@@ -236,7 +319,8 @@ clap_process_status ClapEffect::process(const clap_process& p) {
     return kClapProcessContinue;
 }
 
-void ClapEffect::flush(const clap_input_events* in) {
+void ClapEffect::flush(const clap_input_events* in, const clap_output_events* out) {
     pending.applyTo(core.parameters);
+    applyUserEdits(out);
     applyEvents(in);
 }

@@ -24,7 +24,14 @@ target_link_libraries(clap_processing_host_test PRIVATE Threads::Threads)
 # repository; the tests skip where they are missing.
 set(DARURIV_SHARED_TOOLS ${CMAKE_SOURCE_DIR}/../shared/tools CACHE PATH
   "Folder of the shared test tools (clap-info, clap-host)")
-if(NOT WIN32)
+# Both load the plug-in into programs of their own, which a sanitized build
+# of it cannot be loaded into.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  set(clap_tools_usable OFF)
+else()
+  set(clap_tools_usable ON)
+endif()
+if(NOT WIN32 AND clap_tools_usable)
   add_test(NAME clap_info_test
     COMMAND ${CMAKE_COMMAND} -DCLAP_INFO=${DARURIV_SHARED_TOOLS}/clap-info/clap-info
             -DPLUGIN=$<TARGET_FILE:Daruriv-clap> -DVERSION=${PROJECT_VERSION}
@@ -39,9 +46,20 @@ add_test(NAME clap_exports_test
 
 # In the CLAP reference host with audio through JACK (its own display and
 # server); skipped where the host or its runtime packages are missing.
-if(NOT WIN32)
+if(NOT WIN32 AND clap_tools_usable)
   add_test(NAME clap_reference_host_test
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/clap_host/clap_host_test.sh ${DARURIV_SHARED_TOOLS}
             $<TARGET_FILE:Daruriv-clap>)
   set_tests_properties(clap_reference_host_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()
+
+# The window: the host's parent, XTest input and the pixels read back, each
+# run on an X server of its own where Xvfb is at hand.
+daruriv_clap_test(clap_gui_host_test clap_gui_host_test.cpp)
+target_link_libraries(clap_gui_host_test PRIVATE gui_window)
+if(NOT WIN32 AND XVFB_RUN)
+  set_tests_properties(clap_gui_host_test PROPERTIES DISABLED TRUE)
+  add_test(NAME clap_gui_host_test_xvfb
+    COMMAND ${xvfb} $<TARGET_FILE:clap_gui_host_test> $<TARGET_FILE:Daruriv-clap>
+            $<TARGET_FILE:Daruriv>)
 endif()

@@ -29,12 +29,29 @@ void presetLoaded(const clap_host* host, uint32_t, const char*, const char* key)
 }
 const clap_host_preset_load kHostPresetLoad = {presetError, presetLoaded};
 
+bool registerTimer(const clap_host* host, uint32_t period, clap_id* id) {
+    RecordingHost& self = hostOf(host);
+    if (period == 0 || !id) return false;
+    *id = clap_id(100 + self.timersRegistered++);
+    self.timers.push_back(*id);
+    return true;
+}
+bool unregisterTimer(const clap_host* host, clap_id id) {
+    auto& timers = hostOf(host).timers;
+    const auto at = std::find(timers.begin(), timers.end(), id);
+    if (at == timers.end()) return false;
+    timers.erase(at);
+    return true;
+}
+const clap_host_timer_support kHostTimers = {registerTimer, unregisterTimer};
+
 const void* hostExtension(const clap_host* host, const char* id) {
     RecordingHost& self = hostOf(host);
     self.extensionsAsked.push_back(id);
     if (!self.offerExtensions) return nullptr;
     if (std::strcmp(id, kClapExtParams) == 0) return &kHostParams;
     if (std::strcmp(id, kClapExtPresetLoad) == 0) return &kHostPresetLoad;
+    if (std::strcmp(id, kClapExtTimerSupport) == 0 && self.offerTimers) return &kHostTimers;
     return nullptr;
 }
 void hostRequest(const clap_host*) {}
@@ -66,6 +83,14 @@ ClapModule::~ClapModule() {
 RecordingHost::RecordingHost()
     : record{kClapVersion, this,          "Daruriv tests", "Zodovud Music", "",
              "1.0",        hostExtension, hostRequest,     hostRequest,     hostRequest} {}
+
+void RecordingHost::fireTimers(const clap_plugin* plugin) const {
+    const auto* support = static_cast<const clap_plugin_timer_support*>(
+        plugin->get_extension(plugin, kClapExtTimerSupport));
+    const std::vector<clap_id> now = timers; // a tick may change them
+    for (clap_id id : now)
+        if (support) support->on_timer(plugin, id);
+}
 
 void EventList::add(uint32_t frame, clap_id param, double value) {
     clap_event_param_value e{};
@@ -164,7 +189,7 @@ int64_t MemoryIStream::read(const clap_istream* stream, void* buffer, uint64_t s
     auto& self = *static_cast<MemoryIStream*>(stream->ctx);
     if (self.failAt >= 0 && self.position >= uint64_t(self.failAt)) return -1;
     const uint64_t n = std::min({size, self.chunk, uint64_t(self.bytes.size()) - self.position});
-    std::memcpy(buffer, self.bytes.data() + self.position, n);
+    if (n) std::memcpy(buffer, self.bytes.data() + self.position, n);
     self.position += n;
     return int64_t(n);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clap/abi_ext.h"
+#include "clap/abi_gui.h"
 #include "loader/loaded_module.h"
 
 // Path of the .clap under test: the first argument of a CLAP test program.
@@ -46,6 +47,12 @@ public:
     std::vector<std::string> presetsLoaded, presetErrors; // load keys
     std::vector<std::string> extensionsAsked;
     bool offerExtensions = true;
+    bool offerTimers = true;
+    // Timers the plug-in holds now, and how many it ever asked for.
+    std::vector<clap_id> timers;
+    int timersRegistered = 0;
+    // Each timer the plug-in holds fires once, as the host's loop would.
+    void fireTimers(const clap_plugin* plugin) const;
 
 private:
     clap_host record;
