@@ -46,10 +46,11 @@ add_test(NAME clap_exports_test
 
 # In the CLAP reference host with audio through JACK (its own display and
 # server); skipped where the host or its runtime packages are missing.
-if(NOT WIN32 AND clap_tools_usable)
+# (daruriv-editor-png draws what the window should show; it comes with the tools.)
+if(NOT WIN32 AND clap_tools_usable AND DARURIV_TOOLS)
   add_test(NAME clap_reference_host_test
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/clap_host/clap_host_test.sh ${DARURIV_SHARED_TOOLS}
-            $<TARGET_FILE:Daruriv-clap>)
+            $<TARGET_FILE:Daruriv-clap> $<TARGET_FILE:daruriv-editor-png>)
   set_tests_properties(clap_reference_host_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
 

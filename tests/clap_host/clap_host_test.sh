@@ -2,18 +2,20 @@
 # Daruriv.clap in the CLAP reference host (clap-host), as a user runs it: on
 # a display and a JACK server of its own, a sine through it comes out
 # modulated at the tremolo's rate, the host lists the six parameters with our
-# names and texts, and it quits cleanly (the host ends itself on a plug-in's
-# misbehaviour). Exits 77 (skipped) where the host or its packages are missing.
-# usage: clap_host_test.sh TOOLS_DIR DARURIV_CLAP
+# names and texts, the window embeds and shows the panel as daruriv-editor-png
+# draws it, a knob turned in it reaches the host as one gesture, and the host
+# quits cleanly (it ends itself on a plug-in's misbehaviour). Exits 77
+# (skipped) where the host or its packages are missing.
+# usage: clap_host_test.sh TOOLS_DIR DARURIV_CLAP DARURIV_EDITOR_PNG
 set -euo pipefail
-tools=$1 plugin=$(realpath "$2")
+tools=$1 plugin=$(realpath "$2") editor_png=$3
 host_dir=$tools/clap-host
 skip() {
   echo "SKIPPED: $*"
   exit 77
 }
 [ -x "$host_dir/clap-host" ] || skip "no clap-host in $host_dir"
-for tool in Xvfb jackd xdotool /usr/bin/python3; do
+for tool in Xvfb jackd xdotool xwininfo import compare /usr/bin/python3; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 /usr/bin/python3 -c 'import jack, numpy' 2>/dev/null || skip "python3-jack-client or python3-numpy missing"
@@ -87,6 +89,36 @@ expect_param 4 "Mix" 0 1 1 "1.000000 percent"
 expect_param 5 "Sample Rate" 7 10 7 "44.1 kHz"
 [ "$(grep -c '^TRACE PARAM scan' "$work/host.out")" -eq 6 ] || fail "not six parameters"
 
+# The window: embedded at its size, the single child of the host's parent,
+# showing factory program 0 as the panel draws it anywhere.
+grep -q '^TRACE GUI embedded api=x11 width=253 height=400 ' "$work/host.out" ||
+  fail "the window is not embedded at 253 x 400"
+parent=$(grep '^TRACE GUI embedded' "$work/host.out" | sed -E 's/.*parent=(0x[0-9a-f]+).*/\1/')
+child=$(xwininfo -children -id "$parent" | grep -oE '^ +0x[0-9a-f]+' | head -1 | tr -d ' ')
+[ -n "$child" ] || fail "no window in the host's parent $parent"
+left=$(xwininfo -id "$child" | awk '/Absolute upper-left X/ {print $4}')
+top=$(xwininfo -id "$child" | awk '/Absolute upper-left Y/ {print $4}')
+"$editor_png" --program 0 "$work/expected.png" >/dev/null
+import -window "$child" "$work/shown.png"
+differing=$(compare -metric AE "$work/expected.png" "$work/shown.png" null: 2>&1 || true)
+[ "$differing" = 0 ] || fail "the window differs from the panel in $differing pixels"
+
+# A turn of the tremolo depth knob (its centre at 72, 174 in the window):
+# one gesture, with its values between.
+xdotool mousemove $((left + 52)) $((top + 184)) mousedown 1
+sleep 0.2
+xdotool mousemove $((left + 72)) $((top + 152))
+sleep 0.2
+xdotool mousemove $((left + 92)) $((top + 184))
+sleep 0.2
+xdotool mouseup 1
+sleep 0.5
+grep -q '^TRACE GESTURE begin id=0$' "$work/host.out" || fail "no gesture began"
+grep -q '^TRACE GESTURE end id=0$' "$work/host.out" || fail "the gesture did not end"
+[ "$(grep -c '^TRACE PARAM from-plugin id=0 ' "$work/host.out")" -ge 2 ] ||
+  fail "the host heard no values of the turn"
+[ "$(grep -c '^TRACE GESTURE' "$work/host.out")" -eq 2 ] || fail "not one gesture"
+
 # File > Quit: the host deactivates the plug-in and ends with 0.
 kill -0 "$host" 2>/dev/null || fail "the host ended by itself"
 xdotool mousemove 20 8 click 1
@@ -97,4 +129,5 @@ status=0
 wait "$host" || status=$?
 [ "$status" -eq 0 ] || fail "the host ended with $status"
 grep -q '^TRACE DEACTIVATE' "$work/host.out" || fail "the host did not deactivate the plug-in"
-echo "clap-host ran Daruriv.clap: modulated audio, six parameters listed, a clean quit."
+echo "clap-host ran Daruriv.clap: modulated audio, six parameters listed, its window embedded"
+echo "as drawn, a knob's turn heard as one gesture, a clean quit."
