@@ -5,10 +5,13 @@ add_library(daruriv_claphost STATIC clap_host.cpp)
 target_link_libraries(daruriv_claphost PUBLIC daruriv_loader)
 target_include_directories(daruriv_claphost PUBLIC ${CMAKE_SOURCE_DIR})
 
+add_library(daruriv_claptest_main STATIC clap_test_main.cpp)
+target_link_libraries(daruriv_claptest_main PUBLIC daruriv_claphost daruriv_hostlib GTest::gtest)
+
 # daruriv_clap_test(name src...): run with the .clap and the VST module.
 function(daruriv_clap_test name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE daruriv_claphost daruriv_hostlib GTest::gtest)
+  target_link_libraries(${name} PRIVATE daruriv_claptest_main)
   target_link_options(${name} PRIVATE ${DARURIV_TEST_LINK_FLAGS})
   target_compile_definitions(${name} PRIVATE DARURIV_VERSION="${PROJECT_VERSION}")
   add_dependencies(${name} Daruriv Daruriv-clap)

@@ -278,10 +278,3 @@ TEST_F(ClapGui, DestroyedMidGestureEndsIt) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (argc > 1) setClapPath(argv[1]);
-    if (argc > 2) setModulePath(argv[2]);
-    return RUN_ALL_TESTS();
-}

@@ -458,10 +458,3 @@ TEST_F(ClapHost, PresetLoadSetsTheKnobsAndKeepsTheRateMode) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (argc > 1) setClapPath(argv[1]);
-    if (argc > 2) setModulePath(argv[2]);
-    return RUN_ALL_TESTS();
-}

@@ -18,6 +18,7 @@
 
 #include "tests/clap_host.h"
 #include "tests/host.h"
+#include "tests/stereo_signal.h"
 
 #ifndef _WIN32
 // Every operator new of the process, the plug-in's included, counts while
@@ -47,35 +48,11 @@ namespace {
 
 constexpr clap_id kMix = 4, kRateMode = 5, kCount = 6;
 
-bool sameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-struct Stereo {
-    std::vector<float> ch[2];
-    explicit Stereo(size_t n, float fill = 12345.0f)
-        : ch{std::vector<float>(n, fill), std::vector<float>(n, fill)} {}
-    size_t size() const { return ch[0].size(); }
-    float* const* at(size_t pos, float* (&p)[2]) {
-        p[0] = &ch[0][pos];
-        p[1] = &ch[1][pos];
-        return p;
-    }
-};
-
-Stereo noise(size_t n, uint32_t seed) {
-    Stereo s(n);
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    for (size_t i = 0; i < n; ++i)
-        s.ch[0][i] = d(rng), s.ch[1][i] = d(rng);
-    return s;
-}
-
-long firstDifference(const Stereo& a, const Stereo& b) {
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!sameBits(a.ch[0][i], b.ch[0][i]) || !sameBits(a.ch[1][i], b.ch[1][i])) return long(i);
-    return -1;
+// A stereo signal's two channels from a frame on, as a host passes them.
+float* const* channelsAt(Stereo& s, size_t pos, float* (&p)[2]) {
+    p[0] = &s.ch[0][pos];
+    p[1] = &s.ch[1][pos];
+    return p;
 }
 
 struct Change {
@@ -117,8 +94,8 @@ private:
     void part(Stereo& in, Stereo& out, size_t pos, uint32_t frames) {
         if (frames == 0) return;
         float *i[2], *o[2];
-        effect->processReplacing(effect, const_cast<float**>(in.at(pos, i)),
-                                 const_cast<float**>(out.at(pos, o)), int32_t(frames));
+        effect->processReplacing(effect, const_cast<float**>(channelsAt(in, pos, i)),
+                                 const_cast<float**>(channelsAt(out, pos, o)), int32_t(frames));
     }
 };
 
@@ -168,8 +145,8 @@ protected:
             for (const Change& c : changes)
                 events.add(c.frame, c.id, double(c.value));
             float *i[2], *o[2];
-            ASSERT_EQ(clap.process(inPlace ? got.at(pos, i) : in.at(pos, i), got.at(pos, o), frames,
-                                   events),
+            ASSERT_EQ(clap.process(inPlace ? channelsAt(got, pos, i) : channelsAt(in, pos, i),
+                                   channelsAt(got, pos, o), frames, events),
                       kClapProcessContinue);
             pos += frames;
         }
@@ -208,7 +185,7 @@ TEST_F(ClapProcessing, BlocksOfOneFrame) {
         }
         vst.run(in, expected, pos, 1, {});
         float *i[2], *o[2];
-        clap.process(in.at(pos, i), got.at(pos, o), 1, events);
+        clap.process(channelsAt(in, pos, i), channelsAt(got, pos, o), 1, events);
     }
     EXPECT_EQ(firstDifference(expected, got), -1);
 }
@@ -224,15 +201,16 @@ TEST_F(ClapProcessing, EventsBeyondTheBlockAndEmptyBlocks) {
     events.add(50, 0, 1.0);  // before the last: applied at frame 100
     events.add(999, 1, 0.9); // beyond: applied at the end
     float *i[2], *o[2];
-    clap.process(in.at(0, i), got.at(0, o), 128, events);
+    clap.process(channelsAt(in, 0, i), channelsAt(got, 0, o), 128, events);
     vst.run(in, expected, 0, 128, {{100, kMix, 0.5f}, {100, 0, 1.0f}, {128, 1, 0.9f}});
     EventList empty;
     empty.add(0, 2, 1.0);
     empty.add(0, 3, 0.7);
-    EXPECT_EQ(clap.process(in.at(128, i), got.at(128, o), 0, empty), kClapProcessContinue);
+    EXPECT_EQ(clap.process(channelsAt(in, 128, i), channelsAt(got, 128, o), 0, empty),
+              kClapProcessContinue);
     vst.set(2, 1.0f);
     vst.set(3, 0.7f);
-    clap.process(in.at(128, i), got.at(128, o), 128);
+    clap.process(channelsAt(in, 128, i), channelsAt(got, 128, o), 128);
     vst.run(in, expected, 128, 128, {});
     EXPECT_EQ(firstDifference(expected, got), -1);
     EXPECT_EQ(clap.value(2), 1.0);
@@ -264,10 +242,10 @@ TEST_F(ClapProcessing, LifecycleContinuesOrRestartsTheModulation) {
     float *i[2], *o[2];
     ASSERT_TRUE(clap.activate());
     ASSERT_TRUE(clap.startProcessing());
-    clap.process(in.at(0, i), got.at(0, o), 1000);
+    clap.process(channelsAt(in, 0, i), channelsAt(got, 0, o), 1000);
     clap.stopProcessing();
     ASSERT_TRUE(clap.startProcessing());
-    clap.process(in.at(1000, i), got.at(1000, o), 1000);
+    clap.process(channelsAt(in, 1000, i), channelsAt(got, 1000, o), 1000);
     vst.run(in, expected, 0, 2000, {});
     EXPECT_EQ(firstDifference(expected, got), -1) << "after stop and start";
 
@@ -275,13 +253,13 @@ TEST_F(ClapProcessing, LifecycleContinuesOrRestartsTheModulation) {
     for (clap_id id = 0; id < kCount; ++id)
         fresh.set(id, values[id]);
     clap.plugin->reset(clap.plugin);
-    clap.process(in.at(2000, i), got.at(2000, o), 1000);
+    clap.process(channelsAt(in, 2000, i), channelsAt(got, 2000, o), 1000);
     fresh.run(in, expected, 2000, 1000, {});
     clap.stopProcessing();
     clap.deactivate();
     ASSERT_TRUE(clap.activate());
     ASSERT_TRUE(clap.startProcessing());
-    clap.process(in.at(3000, i), got.at(3000, o), 1000);
+    clap.process(channelsAt(in, 3000, i), channelsAt(got, 3000, o), 1000);
     VstReference again;
     for (clap_id id = 0; id < kCount; ++id)
         again.set(id, values[id]);
@@ -296,7 +274,7 @@ TEST_F(ClapProcessing, LoadsWhileProcessingTakeEffectFromTheNextBlock) {
     ASSERT_TRUE(clap.startProcessing());
     Stereo in = noise(3000, 7), expected(3000), got(3000);
     float *i[2], *o[2];
-    clap.process(in.at(0, i), got.at(0, o), 1000);
+    clap.process(channelsAt(in, 0, i), channelsAt(got, 0, o), 1000);
     vst.run(in, expected, 0, 1000, {});
 
     ASSERT_TRUE(clap.presetLoad->from_location(clap.plugin, kClapPresetDiscoveryLocationPlugin,
@@ -305,7 +283,7 @@ TEST_F(ClapProcessing, LoadsWhileProcessingTakeEffectFromTheNextBlock) {
     const float warble[] = {0.77999f, 0.5f, 1.0f, 0.495f, 0.545f};
     for (clap_id id = 0; id < 5; ++id)
         vst.set(id, warble[id]);
-    clap.process(in.at(1000, i), got.at(1000, o), 1000);
+    clap.process(channelsAt(in, 1000, i), channelsAt(got, 1000, o), 1000);
     vst.run(in, expected, 1000, 1000, {});
 
     MemoryOStream saved;
@@ -320,7 +298,7 @@ TEST_F(ClapProcessing, LoadsWhileProcessingTakeEffectFromTheNextBlock) {
     EXPECT_EQ(clap.value(kRateMode), 10.0);
     for (clap_id id = 0; id < kCount; ++id)
         vst.set(id, float(other.value(id)));
-    clap.process(in.at(2000, i), got.at(2000, o), 1000);
+    clap.process(channelsAt(in, 2000, i), channelsAt(got, 2000, o), 1000);
     vst.run(in, expected, 2000, 1000, {});
     EXPECT_EQ(firstDifference(expected, got), -1);
 }
@@ -337,9 +315,9 @@ TEST_F(ClapProcessing, TheAudioCallsAllocateNothing) {
     float *i[2], *o[2];
     gCountAllocations = true;
     clap.startProcessing();
-    clap.process(in.at(0, i), out.at(0, o), 4096, events);
+    clap.process(channelsAt(in, 0, i), channelsAt(out, 0, o), 4096, events);
     clap.plugin->reset(clap.plugin);
-    clap.process(in.at(0, i), in.at(0, o), 4096, events);
+    clap.process(channelsAt(in, 0, i), channelsAt(in, 0, o), 4096, events);
     clap.flush(events);
     clap.stopProcessing();
     gCountAllocations = false;
@@ -363,7 +341,7 @@ TEST_F(ClapProcessing, ConcurrencyOfLoadsAndProcessing) {
         while (!stop.load()) {
             EventList events;
             events.add(uint32_t(rng() % 256), kMix, 0.5);
-            clap.process(in.at(0, i), out.at(0, o), 256, events);
+            clap.process(channelsAt(in, 0, i), channelsAt(out, 0, o), 256, events);
         }
     });
     MemoryOStream saved;
@@ -387,10 +365,3 @@ TEST_F(ClapProcessing, ConcurrencyOfLoadsAndProcessing) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (argc > 1) setClapPath(argv[1]);
-    if (argc > 2) setModulePath(argv[2]);
-    return RUN_ALL_TESTS();
-}

@@ -24,6 +24,7 @@
 #include "info/parameters.h"
 #include "tests/effect_fixture.h"
 #include "tests/lv2_bundle.h"
+#include "tests/stereo_signal.h"
 
 // Every operator new of the process, the binary's included, counts while armed.
 // new and delete are malloc and free here, a pair the compiler cannot see.
@@ -52,10 +53,6 @@ constexpr uint32_t kNumPorts = 10, kFirstControl = 4, kNumControls = 6, kRateMod
 const char* const kSymbols[kNumPorts] = {
     "in_l",          "in_r",          "out_l",        "out_r", "tremolo_depth",
     "tremolo_speed", "stereo_panner", "panner_speed", "mix",   "rate_mode"};
-
-bool sameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // The URID map that lilv needs to read a preset's values.
 class UridMap {
@@ -134,28 +131,6 @@ public:
     LV2_Handle handle = nullptr;
     Values controls{};
 };
-
-struct Stereo {
-    std::vector<float> ch[2];
-    explicit Stereo(size_t n)
-        : ch{std::vector<float>(n, 12345.0f), std::vector<float>(n, 12345.0f)} {}
-    size_t size() const { return ch[0].size(); }
-};
-
-Stereo noise(size_t n, uint32_t seed) {
-    Stereo s(n);
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    for (size_t i = 0; i < n; ++i)
-        s.ch[0][i] = d(rng), s.ch[1][i] = d(rng);
-    return s;
-}
-
-long firstDifference(const Stereo& a, const Stereo& b) {
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!sameBits(a.ch[0][i], b.ch[0][i]) || !sameBits(a.ch[1][i], b.ch[1][i])) return long(i);
-    return -1;
-}
 
 // Settings that the blocks step through: factory-like values, all four rate
 // modes, paths switched off, and values a host that does not clamp may send.
