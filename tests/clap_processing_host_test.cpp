@@ -21,27 +21,7 @@
 #include "tests/stereo_signal.h"
 
 #ifndef _WIN32
-// Every operator new of the process, the plug-in's included, counts while
-// armed. new and delete are malloc and free here, a pair the compiler cannot see.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-std::atomic<bool> gCountAllocations{false};
-std::atomic<int> gAllocations{0};
-
-void* operator new(std::size_t size) {
-    if (gCountAllocations.load()) gAllocations.fetch_add(1);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (gCountAllocations.load()) gAllocations.fetch_add(1);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/allocation_counter.h"
 #endif
 
 namespace {
