@@ -1,14 +1,13 @@
 # Install rules and packages. The version is the project's, from project().
 #
-# Linux: the module goes where hosts look for VST 2.4 plug-ins, lib/vst under
-# the prefix (/usr/local/lib/vst, or /usr/lib/vst from the .deb), the tools to
-# bin. For a user install, point DARURIV_VST_DIR at ~/.vst (an absolute path):
-#   cmake -S . -B build-user -DDARURIV_VST_DIR=$HOME/.vst
+# Linux: each plug-in goes where hosts look for its format (DARURIV_VST_DIR,
+# DARURIV_LV2_DIR: lib/vst and lib/lv2 under the prefix, or /usr/lib/... from
+# the .deb), the tools to bin, their manual pages to share/man. For a user
+# install, point the plug-in folders at the user's own (absolute paths):
+#   cmake -S . -B build-user -DDARURIV_VST_DIR=$HOME/.vst -DDARURIV_LV2_DIR=$HOME/.lv2
 #   cmake --install build-user --prefix ~/.local
 # `cpack` in the build folder makes a .deb; in a Windows build, a zip of the
 # DLL with the README and the licence.
-set(DARURIV_VST_DIR lib/vst CACHE PATH
-  "Folder for the plug-in module: under the install prefix, or absolute (~/.vst)")
 
 if(WIN32)
   install(TARGETS Daruriv LIBRARY DESTINATION . RUNTIME DESTINATION .)

@@ -40,7 +40,7 @@ check_deb() {
   check_module "$module" OFF
   "$build/tests/effect_host_test" "$module"
   "$build/tests/processing_host_test" "$module"
-  if [ -d "$build/Daruriv.lv2" ]; then
+  if [ -d "$build/lv2-bundles/Daruriv.lv2" ]; then
     local bundle=$root/usr/lib/lv2/Daruriv.lv2
     for file in manifest.ttl daruriv_dsp.so daruriv_ui.so; do has "usr/lib/lv2/Daruriv.lv2/$file"; done
     [ ! -x "$build/tests/lv2_host_test" ] || "$build/tests/lv2_host_test" "$module" "$bundle"

@@ -41,7 +41,7 @@ if(TARGET daruriv_lv2 AND DARURIV_LV2APPLY AND DARURIV_TOOLS)
     set(sanitized sanitized)
   endif()
   add_test(NAME lv2_tools_test
-    COMMAND lv2_tools_test ${DARURIV_LV2_BUNDLE} ${CMAKE_BINARY_DIR}
+    COMMAND lv2_tools_test ${DARURIV_LV2_BUNDLE} ${DARURIV_LV2_PATH}
             $<TARGET_FILE:daruriv-render> $<TARGET_FILE:Daruriv> ${sanitized})
 elseif(TARGET daruriv_lv2)
   message(STATUS "lv2apply not found (Debian: lilv-utils): no test of the LV2 tools")

@@ -42,7 +42,7 @@ protected:
 
     std::string path(const std::string& name) const { return dir + "/" + name; }
 
-    // A program from PATH (or by path), with LV2_PATH at the build tree.
+    // A program from PATH (or by path), with LV2_PATH at the build's folder of bundles.
     ChildResult run(const std::vector<std::string>& args) const {
         return runChild(args, {path(""), {{"LV2_PATH", gLv2Path}}, 0});
     }
@@ -84,6 +84,7 @@ std::string section(const std::string& text, const std::string& heading, const c
 TEST_F(Lv2Tools, Lv2infoListsPortsRangesScalePointsAndPresets) {
     const ChildResult r = run({"lv2info", kUri});
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "") << "the build's LV2_PATH holds nothing but bundles";
     const std::string& info = r.out;
     for (const char* line : {"Name:              Daruriv 64", "Author:            Zodovud Music",
                              "Optional Features: http://lv2plug.in/ns/lv2core#hardRTCapable"})
@@ -232,6 +233,7 @@ TEST_F(Lv2Tools, Lv2applyEqualsDarurivRenderSampleForSample) {
         ASSERT_EQ(r.status, 0) << r.err;
         const ChildResult a = run(apply);
         ASSERT_EQ(a.status, 0) << a.err;
+        EXPECT_EQ(a.err, "");
         const Sound expected = readSound(vst), got = readSound(lv2);
         ASSERT_EQ(expected.channels, 2);
         ASSERT_EQ(expected.samples.size(), size_t(2 * 30011));
