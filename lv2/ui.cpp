@@ -46,7 +46,7 @@ private:
     LV2UI_Write_Function write;
     LV2UI_Controller controller;
     const LV2UI_Touch* touch; // null where the host offers none
-    Panel panel{*this};      // a gesture still open ends when it goes
+    Panel panel{*this};       // a gesture still open ends when it goes
 };
 
 void Window::portEvent(uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
