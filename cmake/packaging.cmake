@@ -21,11 +21,45 @@ else()
   endforeach()
   install(FILES README.md DESTINATION share/doc/daruriv)
   install(FILES LICENSE DESTINATION share/doc/daruriv RENAME copyright)
+
+  # daruriv_doc_file(output [TOOL tool SUMMARY text] [FROM file] DESTINATION dir):
+  # a compressed documentation file, or a tool's manual page made from its --help.
+  function(daruriv_doc_file output)
+    cmake_parse_arguments(arg "" "TOOL;SUMMARY;FROM;DESTINATION" "" ${ARGN})
+    set(file ${CMAKE_BINARY_DIR}/doc/${output})
+    if(arg_TOOL)
+      set(make -DTOOL=$<TARGET_FILE:${arg_TOOL}> -DNAME=${arg_TOOL} "-DSUMMARY=${arg_SUMMARY}"
+               -DVERSION=${PROJECT_VERSION})
+      set(input ${arg_TOOL})
+    else()
+      set(make -DIN=${arg_FROM})
+      set(input ${arg_FROM})
+    endif()
+    add_custom_command(OUTPUT ${file}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+      COMMAND ${CMAKE_COMMAND} ${make} -DOUT=${file} -P ${CMAKE_SOURCE_DIR}/cmake/doc_file.cmake
+      DEPENDS ${input} ${CMAKE_SOURCE_DIR}/cmake/doc_file.cmake VERBATIM)
+    string(MAKE_C_IDENTIFIER "doc_${output}" target)
+    add_custom_target(${target} ALL DEPENDS ${file})
+    install(FILES ${file} DESTINATION ${arg_DESTINATION})
+  endfunction()
+
+  daruriv_doc_file(changelog.gz FROM ${CMAKE_SOURCE_DIR}/docs/changelog
+    DESTINATION share/doc/daruriv)
+  if(TARGET daruriv-render)
+    daruriv_doc_file(daruriv-render.1.gz TOOL daruriv-render
+      SUMMARY "run sound files through the Daruriv plug-in" DESTINATION share/man/man1)
+  endif()
+  if(TARGET daruriv-editor-png)
+    daruriv_doc_file(daruriv-editor-png.1.gz TOOL daruriv-editor-png
+      SUMMARY "draw the Daruriv editor window as a PNG file" DESTINATION share/man/man1)
+  endif()
 endif()
 
 set(CPACK_PACKAGE_NAME daruriv)
 set(CPACK_PACKAGE_VENDOR "Zodovud Music")
-set(CPACK_PACKAGE_CONTACT "Zodovud Music")
+# The project's own address, as in its changelog.
+set(CPACK_PACKAGE_CONTACT "Zodovud Music <maintainers@users.noreply.c-seed-6d1d3322.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Stereo tremolo and auto-panner VST 2.4 plug-in")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
@@ -39,6 +73,13 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION sound)
   # The libraries the module and the tools link, as dpkg-shlibdeps finds them.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # CPack adds ldconfig scripts for any shared object under /usr/lib, the
+  # plug-ins included; they are no libraries on the loader's path, and a
+  # postrm would leave the package in the "rc" state after `apt remove`.
+  # Naming maintainer scripts that do not exist stops it and ships none.
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${CMAKE_BINARY_DIR}/no-maintainer-scripts/postinst
+    ${CMAKE_BINARY_DIR}/no-maintainer-scripts/postrm)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A stereo tremolo and auto-panner for hosts of the VST 2.4 interface.\n\
 Ten factory programs, six automatable parameters and an editor window. The\n\
