@@ -1,6 +1,19 @@
 #include "editor/SDEditor.h"
 
-SDEditor::SDEditor(AudioEffect* effect) : AEffGUIEditor(effect) {
+// The panel's verbs: a user's edit goes to the host through the effect's
+// automated path, bracketed by begin and end; while a control follows the
+// mouse, the base's idle pass shows it.
+SDEditor::SDEditor(AudioEffect* effect)
+    : AEffGUIEditor(effect), panel({[this](int32_t index, bool started) {
+                                        if (started)
+                                            beginEdit(index);
+                                        else
+                                            endEdit(index);
+                                    },
+                                    [this](int32_t index, float value) {
+                                        this->effect->setParameterAutomated(index, value);
+                                    },
+                                    [this] { doIdleStuff(); }}) {
     rect.top = 0;
     rect.left = 0;
     rect.bottom = kPanelHeight;
@@ -43,21 +56,9 @@ int32_t SDEditor::currentRateMode() const {
 
 void SDEditor::setParameter(int32_t index, float value) {
     // The lamps show the mode the effect stored, not the value passed.
-    panel.parameterChanged(index,
-                           index == kSampleRate ? effect->getParameter(kSampleRate) : value);
+    panel.parameterChanged(index, index == kSampleRate ? effect->getParameter(kSampleRate) : value);
 }
 
 void SDEditor::valueChanged(CDrawContext* context, CControl* control) {
     panel.valueChanged(context, control);
-}
-
-void SDEditor::editParameter(int32_t index, bool started) {
-    if (started)
-        beginEdit(index);
-    else
-        endEdit(index);
-}
-
-void SDEditor::setParameterValue(int32_t index, float value) {
-    effect->setParameterAutomated(index, value);
 }

@@ -8,7 +8,7 @@
 #include "editor/panel.h"
 #include "gui/ccontrol.h"
 
-class SDEditor : public AEffGUIEditor, public CControlListener, private PanelFrontEnd {
+class SDEditor : public AEffGUIEditor, public CControlListener {
 public:
     explicit SDEditor(AudioEffect* effect);
     ~SDEditor() override;
@@ -22,14 +22,7 @@ public:
     void valueChanged(CDrawContext* context, CControl* control) override;
 
 private:
-    // The panel's verbs: a user's edit goes to the host through the effect's
-    // automated path, bracketed by begin and end; while a control follows
-    // the mouse, the base's idle pass shows it.
-    void editParameter(int32_t index, bool started) override;
-    void setParameterValue(int32_t index, float value) override;
-    void idleWhileEditing() override { doIdleStuff(); }
-
     int32_t currentRateMode() const;
 
-    Panel panel{*this}; // the bitmaps, and the frame and controls while open
+    Panel panel; // the bitmaps, and the frame and controls while open
 };

@@ -1,6 +1,7 @@
 #include "editor/panel.h"
 
 #include <thread>
+#include <utility>
 
 #include "resources/resource_ids.h"
 
@@ -58,8 +59,8 @@ COnOffButton* Panel::*const Panel::kLampFields[kNumLamps] = {
     &Panel::rateLamp96k,
 };
 
-Panel::Panel(PanelFrontEnd& frontEnd)
-    : frontEnd(frontEnd), backgroundBitmap(new CBitmap(kBitmapBackground)),
+Panel::Panel(PanelFrontEnd frontEnd)
+    : frontEnd(std::move(frontEnd)), backgroundBitmap(new CBitmap(kBitmapBackground)),
       knobBitmap(new CBitmap(kBitmapKnobStrip)), lampBitmap(new CBitmap(kBitmapRateLamp)) {}
 
 Panel::~Panel() {

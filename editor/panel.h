@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "editor/panel_layout.h"
 #include "gui/canimknob.h"
@@ -18,21 +19,19 @@
 #include "info/parameter_values.h"
 
 // What a window of a plug-in format does with the user's gestures.
-class PanelFrontEnd {
-public:
-    virtual ~PanelFrontEnd() = default;
+struct PanelFrontEnd {
     // A user's edit of a parameter begins (started) or ends; always in pairs.
-    virtual void editParameter(int32_t index, bool started) = 0;
+    std::function<void(int32_t index, bool started)> editParameter;
     // A user's change of a parameter, between the two.
-    virtual void setParameterValue(int32_t index, float value) = 0;
+    std::function<void(int32_t index, float value)> setParameterValue;
     // A control that follows the mouse asks for its change to be shown.
-    virtual void idleWhileEditing() = 0;
+    std::function<void()> idleWhileEditing;
 };
 
 class Panel : public CControlListener, public CFrameOwner {
 public:
     // Loads the three bitmaps, held until the panel goes.
-    explicit Panel(PanelFrontEnd& frontEnd);
+    explicit Panel(PanelFrontEnd frontEnd);
     ~Panel() override;
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
@@ -79,7 +78,7 @@ private:
     CAnimKnob* knob(int32_t parameter) const;
     void showRateMode(int32_t rateMode);
 
-    PanelFrontEnd& frontEnd;
+    const PanelFrontEnd frontEnd;
     // The controls are meaningful only while their frame exists.
     CAnimKnob* tremoloDepthKnob = nullptr;
     CAnimKnob* stereoPannerKnob = nullptr;

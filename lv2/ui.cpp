@@ -14,10 +14,15 @@
 
 namespace {
 
-class Window : private PanelFrontEnd {
+// A user's edit writes its control port between the two touch notifications;
+// hosts need not echo a UI's own write, so the lamps show it as if one had.
+class Window {
 public:
     Window(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch)
-        : write(write), controller(controller), touch(touch) {}
+        : write(write), controller(controller), touch(touch),
+          panel({[this](int32_t index, bool started) { touchPort(index, started); },
+                 [this](int32_t index, float value) { writePort(index, value); },
+                 [this] { panel.idle(); }}) {}
 
     // Where the ports start; the host tells the values in force by port_event.
     bool open(void* parent) { return panel.open(parent, kFactoryPrograms[0].values); }
@@ -31,22 +36,18 @@ public:
     }
 
 private:
-    // A user's edit writes its control port between the two touch
-    // notifications; hosts need not echo a UI's own write, so the lamps show
-    // it as if one had.
-    void editParameter(int32_t index, bool started) override {
-        if (touch) touch->touch(touch->handle, controlPort(index), started);
+    void touchPort(int32_t index, bool grabbed) {
+        if (touch) touch->touch(touch->handle, controlPort(index), grabbed);
     }
-    void setParameterValue(int32_t index, float value) override {
+    void writePort(int32_t index, float value) {
         write(controller, controlPort(index), sizeof value, 0, &value);
         if (index == kSampleRate) panel.parameterChanged(index, value);
     }
-    void idleWhileEditing() override { panel.idle(); }
 
     LV2UI_Write_Function write;
     LV2UI_Controller controller;
     const LV2UI_Touch* touch; // null where the host offers none
-    Panel panel{*this};       // a gesture still open ends when it goes
+    Panel panel;              // a gesture still open ends when it goes
 };
 
 void Window::portEvent(uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
