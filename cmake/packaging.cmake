@@ -73,13 +73,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION sound)
   # The libraries the module and the tools link, as dpkg-shlibdeps finds them.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # CPack adds ldconfig scripts for any shared object under /usr/lib, the
-  # plug-ins included; they are no libraries on the loader's path, and a
-  # postrm would leave the package in the "rc" state after `apt remove`.
-  # Naming maintainer scripts that do not exist stops it and ships none.
-  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
-    ${CMAKE_BINARY_DIR}/no-maintainer-scripts/postinst
-    ${CMAKE_BINARY_DIR}/no-maintainer-scripts/postrm)
+  # Without the ldconfig scripts CPack adds (see the script).
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/deb_without_ldconfig.cmake)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A stereo tremolo and auto-panner for hosts of the VST 2.4 interface.\n\
 Ten factory programs, six automatable parameters and an editor window. The\n\
