@@ -22,10 +22,11 @@ groups=()
 add() { groups+=("$*"); }
 add "build tools:" build-essential cmake pkg-config
 add "plug-in and tool libraries:" libx11-dev libxcb1-dev libsndfile1-dev libpng-dev lv2-dev
+add "LV2 tools, to try the bundle:" lilv-utils
 if [ "$mode" != build ] && [ "$mode" != windows ]; then
   add "test and benchmark libraries:" libgtest-dev libgmock-dev googletest libbenchmark-dev \
     libxtst-dev liblilv-dev
-  add "test tools (LV2, a virtual display):" lilv-utils sordi xvfb xauth
+  add "test tools (Turtle, a virtual display):" sordi xvfb xauth
 fi
 if [ "$mode" = windows ] || [ "$mode" = all ]; then
   add "the Windows cross-compiler and GoogleTest sources:" g++-mingw-w64-x86-64 googletest
