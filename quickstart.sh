@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds the Linux plug-ins and tools (not the
-# tests), installs the plug-ins for this user, renders a demo sound through a
-# factory program, and says what it put where and how to take it away.
+# tests), installs the plug-ins for this user (~/.vst, ~/.clap, ~/.lv2),
+# renders a demo sound through a factory program, and says what it put where
+# and how to take it away.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,6 +14,9 @@ installed=()
 mkdir -p "$HOME/.vst"
 cp build/Daruriv.so "$HOME/.vst/Daruriv.so"
 installed+=("$HOME/.vst/Daruriv.so")
+mkdir -p "$HOME/.clap"
+cp build/Daruriv.clap "$HOME/.clap/Daruriv.clap"
+installed+=("$HOME/.clap/Daruriv.clap")
 if [ -d build/lv2-bundles/Daruriv.lv2 ]; then
   mkdir -p "$HOME/.lv2"
   rm -rf "$HOME/.lv2/Daruriv.lv2"

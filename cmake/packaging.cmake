@@ -1,19 +1,27 @@
 # Install rules and packages. The version is the project's, from project().
 #
 # Linux: each plug-in goes where hosts look for its format (DARURIV_VST_DIR,
-# DARURIV_LV2_DIR: lib/vst and lib/lv2 under the prefix, or /usr/lib/... from
-# the .deb), the tools to bin, their manual pages to share/man. For a user
-# install, point the plug-in folders at the user's own (absolute paths):
-#   cmake -S . -B build-user -DDARURIV_VST_DIR=$HOME/.vst -DDARURIV_LV2_DIR=$HOME/.lv2
+# DARURIV_CLAP_DIR, DARURIV_LV2_DIR: lib/vst, lib/clap and lib/lv2 under the
+# prefix, or /usr/lib/... from the .deb), the tools to bin, their manual pages
+# to share/man. For a user install, point the plug-in folders at the user's
+# own (absolute paths):
+#   cmake -S . -B build-user -DDARURIV_VST_DIR=$HOME/.vst -DDARURIV_CLAP_DIR=$HOME/.clap \
+#     -DDARURIV_LV2_DIR=$HOME/.lv2
 #   cmake --install build-user --prefix ~/.local
 # `cpack` in the build folder makes a .deb; in a Windows build, a zip of the
 # DLL with the README and the licence.
 
 if(WIN32)
   install(TARGETS Daruriv LIBRARY DESTINATION . RUNTIME DESTINATION .)
+  if(TARGET Daruriv-clap)
+    install(TARGETS Daruriv-clap LIBRARY DESTINATION . RUNTIME DESTINATION .)
+  endif()
   install(FILES README.md LICENSE DESTINATION .)
 else()
   install(TARGETS Daruriv LIBRARY DESTINATION ${DARURIV_VST_DIR})
+  if(TARGET Daruriv-clap)
+    install(TARGETS Daruriv-clap LIBRARY DESTINATION ${DARURIV_CLAP_DIR})
+  endif()
   foreach(tool daruriv-render daruriv-editor-png)
     if(TARGET ${tool})
       install(TARGETS ${tool} RUNTIME DESTINATION bin)
@@ -60,7 +68,7 @@ set(CPACK_PACKAGE_NAME daruriv)
 set(CPACK_PACKAGE_VENDOR "Zodovud Music")
 # The project's own address, as in its changelog.
 set(CPACK_PACKAGE_CONTACT "Zodovud Music <maintainers@users.noreply.c-seed-6d1d3322.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Stereo tremolo and auto-panner VST 2.4 plug-in")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Stereo tremolo and auto-panner VST 2.4, CLAP and LV2 plug-in")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
@@ -79,7 +87,8 @@ else()
     "A stereo tremolo and auto-panner for hosts of the VST 2.4 interface.\n\
 Ten factory programs, six automatable parameters and an editor window. The\n\
 module installs into /usr/lib/vst, where Linux hosts look for VST 2.4\n\
-plug-ins, an LV2 bundle of the same effect into /usr/lib/lv2; daruriv-render\n\
-runs sound files through it from the command line.")
+plug-ins, the CLAP plug-in of the same effect into /usr/lib/clap, an LV2\n\
+bundle into /usr/lib/lv2; daruriv-render runs sound files through it from\n\
+the command line.")
 endif()
 include(CPack)

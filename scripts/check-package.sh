@@ -29,9 +29,9 @@ quietly() { # what, command...
 }
 has() { [ -e "$root/$1" ] || fail "the package has no $1"; }
 # The exports (and on Windows the imports) that a host's loader sees.
-check_module() { # module, windows ON|OFF
+check_module() { # module, windows ON|OFF [, exports]
   cmake -DMODULE="$1" -DNM="${NM:-nm}" -DOBJDUMP="${OBJDUMP:-objdump}" -DWINDOWS="$2" \
-    -P "$source/tests/scripts/check_module.cmake"
+    -DEXPORTS="${3:-VSTPluginMain;main}" -P "$source/tests/scripts/check_module.cmake"
 }
 
 # dpkg installs and removes it in a root of its own: nothing is left, not
@@ -65,15 +65,19 @@ check_deb() {
   fi
   [ "$(id -u)" -ne 0 ] || quietly "install and remove with dpkg" removes_cleanly "$deb"
   dpkg -x "$deb" "$root"
-  for file in usr/lib/vst/Daruriv.so usr/bin/daruriv-render usr/bin/daruriv-editor-png \
-    usr/share/doc/daruriv/copyright usr/share/doc/daruriv/changelog.gz \
+  for file in usr/lib/vst/Daruriv.so usr/lib/clap/Daruriv.clap usr/bin/daruriv-render \
+    usr/bin/daruriv-editor-png usr/share/doc/daruriv/copyright usr/share/doc/daruriv/changelog.gz \
     usr/share/man/man1/daruriv-render.1.gz usr/share/man/man1/daruriv-editor-png.1.gz; do
     has "$file"
   done
-  local module=$root/usr/lib/vst/Daruriv.so
+  local module=$root/usr/lib/vst/Daruriv.so clap=$root/usr/lib/clap/Daruriv.clap
   quietly "exports of the module" check_module "$module" OFF
+  quietly "exports of the CLAP plug-in" check_module "$clap" OFF clap_entry
   quietly "host tests of the installed module" "$build/tests/effect_host_test" "$module"
   quietly "processing of the installed module" "$build/tests/processing_host_test" "$module"
+  quietly "host tests of the installed CLAP plug-in" "$build/tests/clap_host_test" "$clap" "$module"
+  quietly "processing of the installed CLAP plug-in" \
+    "$build/tests/clap_processing_host_test" "$clap" "$module"
   if [ -d "$build/lv2-bundles/Daruriv.lv2" ]; then
     local bundle=$root/usr/lib/lv2/Daruriv.lv2
     for file in manifest.ttl daruriv_dsp.so daruriv_ui.so; do has "usr/lib/lv2/Daruriv.lv2/$file"; done
@@ -100,13 +104,19 @@ check_zip() {
   zip=$(ls "$build"/Daruriv-*-win64.zip)
   echo "$(basename "$zip"): $(cmake -E tar tf "$zip" | tr '\n' ' ')"
   (cd "$root" && cmake -E tar xf "$zip")
-  for file in Daruriv.dll README.md LICENSE; do has "$file"; done
-  OBJDUMP=${OBJDUMP:-x86_64-w64-mingw32-objdump} quietly "exports and imports of the DLL" \
-    check_module "$root/Daruriv.dll" ON
+  for file in Daruriv.dll Daruriv.clap README.md LICENSE; do has "$file"; done
+  local objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
+  OBJDUMP=$objdump quietly "exports and imports of the DLL" check_module "$root/Daruriv.dll" ON
+  OBJDUMP=$objdump quietly "exports and imports of the CLAP plug-in" \
+    check_module "$root/Daruriv.clap" ON clap_entry
   quietly "host tests of the unpacked DLL" wine "$build/tests/effect_host_test.exe" \
     "$root/Daruriv.dll"
   quietly "processing of the unpacked DLL" wine "$build/tests/processing_host_test.exe" \
     "$root/Daruriv.dll"
+  quietly "host tests of the unpacked CLAP plug-in" wine "$build/tests/clap_host_test.exe" \
+    "$root/Daruriv.clap" "$root/Daruriv.dll"
+  quietly "processing of the unpacked CLAP plug-in" \
+    wine "$build/tests/clap_processing_host_test.exe" "$root/Daruriv.clap" "$root/Daruriv.dll"
 }
 
 case $kind in

@@ -36,6 +36,10 @@ if [ "$mode" = all ]; then
   add "Ardour, a real host for the tests:" ardour
   add "clang, for the fuzzer:" clang-14 libclang-rt-14-dev
   add "lintian, for the package check:" lintian
+  # The host comes with the shared tools; its JACK probe, clicks in its
+  # windows and their pixels read back.
+  add "the CLAP reference host's runtime and its checks:" libqt6widgets6 librtaudio6 \
+    librtmidi6 jackd2 python3-jack-client python3-numpy xdotool x11-utils imagemagick
 fi
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
