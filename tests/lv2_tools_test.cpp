@@ -16,6 +16,7 @@
 
 #include "tests/child_process.h"
 #include "tests/sound_file.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -31,23 +32,12 @@ long firstDifference(const Sound& a, const Sound& b) {
     return -1;
 }
 
-class Lv2Tools : public testing::Test {
+class Lv2Tools : public TempFolderTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lv2_tools_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-
     // A program from PATH (or by path), with LV2_PATH at the build's folder of bundles.
     ChildResult run(const std::vector<std::string>& args) const {
         return runChild(args, {path(""), {{"LV2_PATH", gLv2Path}}, 0});
     }
-
-    std::string dir;
 };
 
 std::vector<std::string> turtleFiles() {

@@ -18,22 +18,14 @@
 #include "tests/child_process.h"
 #include "tests/reference_dsp.h"
 #include "tests/sound_file.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
 std::string gRenderer, gModule, gVersion;
 
-class RenderTest : public testing::Test {
+class RenderTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/render_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-
     // Standard output and error go to files outside the test's folder.
     ChildResult run(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0) const {
         std::vector<std::string> argv{gRenderer};
@@ -56,8 +48,6 @@ protected:
         closedir(folder);
         return stray;
     }
-
-    std::string dir;
 };
 
 struct ReferenceSettings {
