@@ -365,6 +365,40 @@ TEST_F(Lv2Host, OutputEqualsTheVstModuleAtAnyRateAndBlocking) {
     }
 }
 
+// The bundle does not declare lv2:inPlaceBroken, so any output may share a
+// buffer with any input: crossed channels and the half-crossed layouts give
+// what separate buffers give, with the paths off (a dry setting) or running.
+TEST_F(Lv2Host, OutputsOnEitherInputBufferGiveTheOutputOfSeparateBuffers) {
+    struct Layout {
+        int left, right; // 0 and 1 the inputs, 2 and 3 buffers of their own
+    };
+    const Layout layouts[] = {{1, 0}, {1, 3}, {2, 0}, {0, 1}, {2, 3}};
+    const Values dry = {{0, 0.5f, 0, 0.5f, 1, 7}};
+    const Stereo in = noise(2500, 16);
+    for (const Values& settings : {dry, kSettings[0], kSettings[5]}) {
+        Stereo outputs[sizeof layouts / sizeof layouts[0]] = {Stereo(0), Stereo(0), Stereo(0),
+                                                              Stereo(0), Stereo(0)};
+        for (size_t l = 0; l < sizeof layouts / sizeof layouts[0]; ++l) {
+            Lv2Instance instance(bundle.descriptor, 48000);
+            ASSERT_NE(instance.handle, nullptr);
+            instance.controls = settings;
+            std::vector<float> buffers[4] = {in.ch[0], in.ch[1], Stereo(in.size()).ch[0],
+                                             Stereo(in.size()).ch[1]};
+            for (size_t pos = 0; pos < in.size(); pos += 500) {
+                const float* lin[2] = {&buffers[0][pos], &buffers[1][pos]};
+                float* lout[2] = {&buffers[layouts[l].left][pos], &buffers[layouts[l].right][pos]};
+                instance.run(lin, lout, 500);
+            }
+            outputs[l].ch[0] = buffers[layouts[l].left];
+            outputs[l].ch[1] = buffers[layouts[l].right];
+        }
+        for (size_t l = 0; l + 1 < sizeof layouts / sizeof layouts[0]; ++l)
+            EXPECT_EQ(firstDifference(outputs[l], outputs[4]), -1)
+                << "outputs on buffers " << layouts[l].left << " and " << layouts[l].right
+                << ", depth " << settings.v[0] << " amount " << settings.v[2];
+    }
+}
+
 // lv2:hardRTCapable: run, with new values each time, allocates nothing.
 TEST_F(Lv2Host, RunAllocatesNothing) {
     Lv2Instance instance(bundle.descriptor, 48000);
