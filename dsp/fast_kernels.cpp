@@ -11,6 +11,7 @@
 // note on passing such vectors by value cannot be silenced.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+#include <cstddef>
 #include <cstring>
 #include <immintrin.h>
 
@@ -35,11 +36,12 @@ template <class V> constexpr int kLanesOf = int(sizeof(V) / sizeof(float));
 #if defined(__x86_64__) && !defined(DARURIV_NO_AVX2)
 #define DARURIV_AVX2 1
 #define DARURIV_AVX2_CODE __attribute__((target("avx2,bmi2")))
-// GCC builds write a few AVX2 instructions out where the compiler would not
-// choose them; clang checks the operands of an asm against the enclosing
-// function's target, and sanitizer builds keep the plain loads, whose bounds
-// they check.
-#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+// Optimized GCC builds write a few AVX2 instructions out where the compiler
+// would not choose them; clang checks the operands of an asm against the
+// enclosing function's target, sanitizer builds keep the plain loads, whose
+// bounds they check, and unoptimized builds have no constant offsets.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) &&                  \
+    defined(__OPTIMIZE__)
 #define DARURIV_AVX2_ASM 1
 #endif
 #endif
@@ -52,28 +54,33 @@ template <> DARURIV_INLINE f4 tableLanes<f4>(const float* table, const uint32_t*
 }
 #ifdef DARURIV_AVX2
 #ifdef DARURIV_AVX2_ASM
-// Four entries into a lane of four, one load-and-insert each, which the
-// compiler does not choose (it pairs them and shuffles).
-DARURIV_INLINE f4 tableQuad(const float* table, const uint32_t* at) {
-    f4 r;
-    asm("vmovss (%1,%q2,4), %0\n\t"
-        "vinsertps $0x10, (%1,%q3,4), %0, %0\n\t"
-        "vinsertps $0x20, (%1,%q4,4), %0, %0\n\t"
-        "vinsertps $0x30, (%1,%q5,4), %0, %0"
-        : "=&x"(r)
+// Eight entries into a lane of eight, one load-and-insert each and one insert
+// of the upper half, which the compiler does not choose (it pairs the loads,
+// shuffles, and copies registers after each insert).
+template <> DARURIV_INLINE f8 tableLanes<f8>(const float* table, const uint32_t* at) {
+    f8 r;
+    float __attribute__((vector_size(16))) high;
+    asm("vmovss (%2,%q3,4), %x0\n\t"
+        "vinsertps $0x10, (%2,%q4,4), %x0, %x0\n\t"
+        "vinsertps $0x20, (%2,%q5,4), %x0, %x0\n\t"
+        "vinsertps $0x30, (%2,%q6,4), %x0, %x0\n\t"
+        "vmovss (%2,%q7,4), %1\n\t"
+        "vinsertps $0x10, (%2,%q8,4), %1, %1\n\t"
+        "vinsertps $0x20, (%2,%q9,4), %1, %1\n\t"
+        "vinsertps $0x30, (%2,%q10,4), %1, %1\n\t"
+        "vinsertf128 $1, %1, %t0, %t0"
+        : "=&x"(r), "=&x"(high)
         : "r"(table), "r"(uint64_t(at[0])), "r"(uint64_t(at[1])), "r"(uint64_t(at[2])),
-          "r"(uint64_t(at[3])));
+          "r"(uint64_t(at[3])), "r"(uint64_t(at[4])), "r"(uint64_t(at[5])), "r"(uint64_t(at[6])),
+          "r"(uint64_t(at[7])));
     return r;
 }
 #else
-DARURIV_INLINE f4 tableQuad(const float* table, const uint32_t* at) {
-    return tableLanes<f4>(table, at);
-}
-#endif
 template <> DARURIV_INLINE f8 tableLanes<f8>(const float* table, const uint32_t* at) {
-    const f4 low = tableQuad(table, at), high = tableQuad(table, at + 4);
+    const f4 low = tableLanes<f4>(table, at), high = tableLanes<f4>(table, at + 4);
     return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
 }
+#endif
 #endif
 
 // The significands of n frames of a run, each at most two adds from the
@@ -185,9 +192,9 @@ template <> DARURIV_INLINE f8 maxOf(const f8& a, const f8& b) {
 }
 #endif
 
-// The values of one frame (T = float) or of frames in lanes.
-template <class T> struct Frames {
-    T left, right;
+// The live values and table entries of one frame (T = float) or of frames in
+// lanes.
+template <class T> struct Gains {
     T mix, depth, amount;        // live values
     T tremoloValue, pannerValue; // table entries
 };
@@ -195,39 +202,39 @@ template <class T> struct Frames {
 // Both paths on one frame or on frames in lanes, as the loop of record has
 // them: the hold at 1 and the pan gains as min and max, which give the same
 // values with the same rounding.
-template <bool kTremolo, bool kPanner, class T> DARURIV_INLINE void applyPaths(Frames<T>& f) {
+template <bool kTremolo, bool kPanner, class T>
+DARURIV_INLINE void applyPaths(T& left, T& right, const Gains<T>& f) {
     const T one = T{} + 1.0f;
     const T zero = T{};
     if (kTremolo) {
         T g = (one - f.depth) + f.tremoloValue;
         g = minOf(one, g); // held at 1; a NaN passes, as with "if g > 1"
-        f.left = crossfade(f.left, g, f.mix);
-        f.right = crossfade(f.right, g, f.mix);
+        left = crossfade(left, g, f.mix);
+        right = crossfade(right, g, f.mix);
     }
     if (kPanner) {
         // p > 0 attenuates the left, p < 0 the right; 0, -0 and NaN leave both at 1.
         const T p = f.pannerValue * f.amount;
         const T gainL = one - maxOf(p, zero);
         const T gainR = one + minOf(p, zero);
-        f.left = crossfade(f.left, gainL, f.mix);
-        f.right = crossfade(f.right, gainR, f.mix);
+        left = crossfade(left, gainL, f.mix);
+        right = crossfade(right, gainR, f.mix);
     }
 }
 
 template <bool kTremolo, bool kPanner>
 DARURIV_INLINE void processFrame(const float* inL, const float* inR, float* outL, float* outR,
                                  float tremoloValue, float pannerValue, const LiveValues& live) {
-    Frames<float> f;
+    Gains<float> f;
     f.mix = live.mix.load(relaxed);
     f.depth = kTremolo ? live.tremoloDepth.load(relaxed) : 0.0f;
     f.amount = kPanner ? live.stereoPanner.load(relaxed) : 0.0f;
     f.tremoloValue = tremoloValue;
     f.pannerValue = pannerValue;
-    f.left = *inL;
-    f.right = *inR;
-    applyPaths<kTremolo, kPanner>(f);
-    *outL = f.left;
-    *outR = f.right;
+    float left = *inL, right = *inR;
+    applyPaths<kTremolo, kPanner>(left, right, f);
+    *outL = left;
+    *outR = right;
 }
 
 // One value in every lane.
@@ -246,15 +253,42 @@ template <> DARURIV_INLINE f8 splat<f8>(float x) {
 // A live value for the frames of the lanes, read once for the group: with no
 // order between the host's store and these loads, one read serves as well as
 // a read per frame (any frame of a group may be the first to see a change),
-// and costs a broadcast where eight reads cost eight inserts.
-template <class V> DARURIV_INLINE V readLanes(const std::atomic<float>& value) {
-    return splat<V>(value.load(relaxed));
-}
+// and costs a broadcast where eight reads cost eight inserts. The value is
+// the one kOffset bytes into the live values.
+template <class V> struct LiveLanes {
+    template <size_t kOffset> static DARURIV_INLINE V read(const LiveValues& live) {
+        const char* at = reinterpret_cast<const char*>(&live) + kOffset;
+        return splat<V>(reinterpret_cast<const std::atomic<float>*>(at)->load(relaxed));
+    }
+};
+#ifdef DARURIV_AVX2_ASM
+// Straight from memory into every lane, addressed from the one register that
+// holds where the values are: one aligned 32-bit load, as atomic as the
+// relaxed load, and kept in the loop as every read of a live value is.
+template <> struct LiveLanes<f8> {
+    template <size_t kOffset> static DARURIV_INLINE f8 read(const LiveValues& live) {
+        f8 r;
+        asm volatile("vbroadcastss %c2(%1), %0" : "=x"(r) : "r"(&live), "i"(kOffset), "m"(live));
+        return r;
+    }
+};
+#endif
 
-template <class V> DARURIV_INLINE V loadLanes(const float* p) {
-    V v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+// Lanes of samples where a channel holds them, at any alignment.
+using f4u = float __attribute__((vector_size(16), aligned(4), may_alias));
+using f8u = float __attribute__((vector_size(32), aligned(4), may_alias));
+template <class V> DARURIV_INLINE V loadLanes(const float* p);
+template <> DARURIV_INLINE f4 loadLanes<f4>(const float* p) {
+    return *reinterpret_cast<const f4u*>(p);
+}
+template <> DARURIV_INLINE f8 loadLanes<f8>(const float* p) {
+    return *reinterpret_cast<const f8u*>(p);
+}
+DARURIV_INLINE void storeLanes(float* p, const f4& v) {
+    *reinterpret_cast<f4u*>(p) = v;
+}
+DARURIV_INLINE void storeLanes(float* p, const f8& v) {
+    *reinterpret_cast<f8u*>(p) = v;
 }
 
 // A group of frames with the arithmetic in lanes.
@@ -262,26 +296,26 @@ template <bool kTremolo, bool kPanner, class V>
 DARURIV_INLINE void processLanes(const float* inL, const float* inR, float* outL, float* outR,
                                  const V& tremoloValue, const V& pannerValue,
                                  const LiveValues& live) {
-    Frames<V> f;
-    f.mix = readLanes<V>(live.mix);
-    f.depth = kTremolo ? readLanes<V>(live.tremoloDepth) : V{};
-    f.amount = kPanner ? readLanes<V>(live.stereoPanner) : V{};
+    Gains<V> f;
+    f.mix = LiveLanes<V>::template read<offsetof(LiveValues, mix)>(live);
+    f.depth =
+        kTremolo ? LiveLanes<V>::template read<offsetof(LiveValues, tremoloDepth)>(live) : V{};
+    f.amount =
+        kPanner ? LiveLanes<V>::template read<offsetof(LiveValues, stereoPanner)>(live) : V{};
     f.tremoloValue = tremoloValue;
     f.pannerValue = pannerValue;
-    f.left = loadLanes<V>(inL);
-    f.right = loadLanes<V>(inR);
-    applyPaths<kTremolo, kPanner>(f);
-    std::memcpy(outL, &f.left, sizeof f.left);
-    std::memcpy(outR, &f.right, sizeof f.right);
+    V left = loadLanes<V>(inL), right = loadLanes<V>(inR);
+    applyPaths<kTremolo, kPanner>(left, right, f);
+    storeLanes(outL, left);
+    storeLanes(outR, right);
 }
 
 // Each turn takes the table entries of a group of frames from the two
 // oscillators, then does the group's arithmetic in lanes.
 template <bool kTremolo, bool kPanner, class V>
 DARURIV_INLINE void runBlock(const Block& b, Oscillator& tremoloState, Oscillator& pannerState,
-                             const LiveValues& liveFields) {
+                             const LiveValues& live) {
     constexpr int n = kLanesOf<V>;
-    const LiveValues live = liveFields; // where they are, in registers
     const float* inL = b.inL;
     const float* inR = b.inR;
     float* outL = b.outL;

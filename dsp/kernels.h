@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "dsp/oscillator.h"
+#include "info/parameter_values.h"
 
 class TremoloCore;
 
@@ -24,12 +25,9 @@ struct Block {
     bool tremoloOn, pannerOn;
 };
 
-// Values that another thread may change while a block runs.
-struct LiveValues {
-    const std::atomic<float>& tremoloDepth;
-    const std::atomic<float>& stereoPanner;
-    const std::atomic<float>& mix;
-};
+// The values as another thread may change them while a block runs: depth,
+// panner amount and mix are read as the frames go, all from one place.
+using LiveValues = SharedValues;
 
 using KernelFunction = void (*)(const Block&, Oscillator& tremolo, Oscillator& panner,
                                 const LiveValues&);

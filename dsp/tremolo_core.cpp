@@ -135,7 +135,7 @@ bool processWith(Kernel kernel, TremoloCore& core, const float* const* inputs,
                        core.tremoloPhase, core.tremoloIndex);
     Oscillator panner(core.pannerTable, kPannerTableSize, (pannerSpeed * 10.0f) * factor,
                       core.pannerPhase, core.pannerIndex);
-    run(block, tremolo, panner, LiveValues{values.tremoloDepth, values.stereoPanner, values.mix});
+    run(block, tremolo, panner, values);
     core.tremoloPhase = tremolo.phase;
     core.tremoloIndex = tremolo.index;
     core.pannerPhase = panner.phase;
