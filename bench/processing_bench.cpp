@@ -32,6 +32,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/channels.h"
 #include "dsp/kernels.h"
 #include "dsp/oscillator.h"
 #include "dsp/tremolo_core.h"
@@ -50,9 +51,6 @@ struct Module {
 intptr_t quietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
     return opcode == audioMasterVersion ? 2400 : 0;
 }
-
-// The factory program with both paths on.
-constexpr int32_t kWarble = 2;
 
 struct Instance {
     LoadedModule module;
@@ -78,24 +76,6 @@ void setFrameCounter(benchmark::State& state, int64_t frames) {
                                                benchmark::Counter::kInvert);
 }
 
-// Channels in one allocation, each on a cache line of its own and staggered
-// so that no two share their address bits below 4 KiB (the processor would
-// take a store to one for a load of the other, and wait): every subject meets
-// the same layout, whatever the heap held before.
-class Channels {
-public:
-    Channels(size_t count, size_t frames)
-        : stride((frames + 1023) / 1024 * 1024 + 80), storage(count * stride + 16) {}
-    float* operator[](size_t channel) {
-        const uintptr_t at = reinterpret_cast<uintptr_t>(storage.data());
-        return reinterpret_cast<float*>((at + 63) / 64 * 64) + channel * stride;
-    }
-
-private:
-    size_t stride; // floats: whole 4 KiB pages and five cache lines
-    std::vector<float> storage;
-};
-
 // Blocks of frames through process(inputs, outputs, frames).
 template <class Process>
 void processBlocks(benchmark::State& state, const Process& process, bool inPlace, float level) {
@@ -104,8 +84,7 @@ void processBlocks(benchmark::State& state, const Process& process, bool inPlace
     float* inputs[2] = {buffers[0], buffers[1]};
     float* outputs[2] = {buffers[2], buffers[3]};
     float* fresh[2] = {buffers[4], buffers[5]};
-    for (size_t i = 0; i < frames; ++i)
-        fresh[0][i] = level * float(1 + i % 7) / 7.0f, fresh[1][i] = -level;
+    fillInput(fresh[0], fresh[1], frames, level);
     for (int c = 0; c < 2; ++c)
         std::memcpy(inputs[c], fresh[c], frames * sizeof(float));
     float** out = inPlace ? inputs : outputs;
@@ -180,8 +159,8 @@ template <class Process> void streamBlocks(benchmark::State& state, const Proces
     Channels buffers(4, kStreamFrames);
     float* in[2] = {buffers[0], buffers[1]};
     float* out[2] = {buffers[2], buffers[3]};
-    for (size_t i = 0; i < kStreamFrames; ++i)
-        in[0][i] = 0.5f * float(1 + i % 7) / 7.0f, in[1][i] = -0.5f, out[0][i] = out[1][i] = 0.0f;
+    fillInput(in[0], in[1], kStreamFrames, 0.5f);
+    fillInput(out[0], out[1], kStreamFrames, 0.0f); // every page mapped before the clock runs
     for (auto _ : state) {
         for (size_t pos = 0; pos < kStreamFrames; pos += kStreamBlock) {
             float* inputs[2] = {in[0] + pos, in[1] + pos};
