@@ -38,6 +38,7 @@
 #include "dsp/tremolo_core.h"
 #include "info/factory_programs.h"
 #include "loader/loaded_module.h"
+#include "loader/lv2_urid_map.h"
 #include "vst/aeffect.h"
 
 namespace {
@@ -200,22 +201,6 @@ struct Peer {
 const Peer kKnownPeers[] = {
     {"PingPongPan", "http://distrho.sf.net/plugins/PingPongPan"},
     {"Pulsator", "http://calf.sourceforge.net/plugins/Pulsator"},
-};
-
-class UridMap {
-public:
-    LV2_URID_Map feature{this, &UridMap::map};
-    LV2_URID id(const char* uri) { return map(this, uri); }
-
-private:
-    static LV2_URID map(LV2_URID_Map_Handle handle, const char* uri) {
-        std::vector<std::string>& uris = static_cast<UridMap*>(handle)->uris;
-        for (size_t i = 0; i < uris.size(); ++i)
-            if (uris[i] == uri) return LV2_URID(i + 1);
-        uris.emplace_back(uri);
-        return LV2_URID(uris.size());
-    }
-    std::vector<std::string> uris;
 };
 
 // One peer as a host runs it: its two audio inputs and outputs connected for

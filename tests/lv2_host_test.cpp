@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/effect_fixture.h"
+#include "loader/lv2_urid_map.h"
 #include "tests/lv2_bundle.h"
 
 // Every operator new of the process, the binary's included, counts while armed.
@@ -55,23 +56,6 @@ const char* const kSymbols[kNumPorts] = {
 bool sameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
-
-// The URID map that lilv needs to read a preset's values.
-class UridMap {
-public:
-    LV2_URID_Map feature{this, &UridMap::map};
-    LV2_URID id(const char* uri) { return map(this, uri); }
-
-private:
-    static LV2_URID map(LV2_URID_Map_Handle handle, const char* uri) {
-        std::vector<std::string>& uris = static_cast<UridMap*>(handle)->uris;
-        for (size_t i = 0; i < uris.size(); ++i)
-            if (uris[i] == uri) return LV2_URID(i + 1);
-        uris.emplace_back(uri);
-        return LV2_URID(uris.size());
-    }
-    std::vector<std::string> uris;
-};
 
 // The bundle loaded into a lilv world of its own, and its binary opened by hand.
 struct Bundle : Lv2Bundle {
