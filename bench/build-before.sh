@@ -17,15 +17,8 @@ mkdir -p "$out/src" "$out/sse-src"
 git archive "$rev" | tar -x -C "$out/src"
 git archive "$rev" | tar -x -C "$out/sse-src"
 
-# Revisions before the SSE-only test build chose AVX2 under this condition
-# (in effect/ADelayProc.cpp, where the kernel then was).
-proc=$out/sse-src/effect/ADelayProc.cpp
-if [ -f "$proc" ] && grep -q '^#if defined(__x86_64__) && !defined(_WIN32)$' "$proc"; then
-  sed -i 's/^#if defined(__x86_64__) \&\& !defined(_WIN32)$/#if 0/' "$proc"
-  sse_flags=()
-else
-  sse_flags=(-DCMAKE_CXX_FLAGS=-DDARURIV_SSE_KERNEL_ONLY)
-fi
+# The SSE-only build of any revision that has one.
+sse_flags=(-DCMAKE_CXX_FLAGS=-DDARURIV_SSE_KERNEL_ONLY)
 
 build() { # source, build dir, extra cmake arguments...
   local src=$1 dir=$2

@@ -1,8 +1,19 @@
 #include "editor/SDEditor.h"
 
-#include "info/parameters.h"
-
-SDEditor::SDEditor(AudioEffect* effect) : AEffGUIEditor(effect) {
+// The panel's verbs: a user's edit goes to the host through the effect's
+// automated path, bracketed by begin and end; while a control follows the
+// mouse, the base's idle pass shows it.
+SDEditor::SDEditor(AudioEffect* effect)
+    : AEffGUIEditor(effect), panel({[this](int32_t index, bool started) {
+                                        if (started)
+                                            beginEdit(index);
+                                        else
+                                            endEdit(index);
+                                    },
+                                    [this](int32_t index, float value) {
+                                        this->effect->setParameterAutomated(index, value);
+                                    },
+                                    [this] { doIdleStuff(); }}) {
     rect.top = 0;
     rect.left = 0;
     rect.bottom = kPanelHeight;
@@ -16,27 +27,27 @@ SDEditor::~SDEditor() {
 bool SDEditor::open(void* ptr) {
     close(); // a second open without close starts over
     AEffGUIEditor::open(ptr);
-    CFrame* newFrame = panel.makeFrame(ptr, this);
-    if (!newFrame) {
+    if (!panel.openFrame(ptr)) {
         systemWindow = nullptr;
         return false;
     }
     ParameterValues values;
     for (int32_t parameter = 0; parameter < kNumParams; ++parameter)
         setValue(values, parameter, effect->getParameter(parameter));
-    if (!Panel::isRateMode(values.sampleRateMode)) {
+    if (!findRateMode(values.sampleRateMode)) {
         // The plain path: the host is not told of this repair.
         effect->setParameter(kSampleRate, float(kRateModes[0].mode));
         values.sampleRateMode = currentRateMode();
     }
-    panel.addControls(newFrame, this, values);
-    // Only now may setParameter reach the controls.
-    publishFrame(newFrame);
+    // Until the controls are all there, setParameter reaches none of them.
+    panel.addControls(values, this);
+    setFrame(panel.getFrame());
     return true;
 }
 
 void SDEditor::close() {
     AEffGUIEditor::close();
+    panel.close();
 }
 
 int32_t SDEditor::currentRateMode() const {
@@ -44,23 +55,10 @@ int32_t SDEditor::currentRateMode() const {
 }
 
 void SDEditor::setParameter(int32_t index, float value) {
-    const FrameUse use(*this); // may come from any thread
-    if (!use.frame()) return;
     // The lamps show the mode the effect stored, not the value passed.
-    panel.setParameter(index, index == kSampleRate ? effect->getParameter(kSampleRate) : value);
+    panel.parameterChanged(index, index == kSampleRate ? effect->getParameter(kSampleRate) : value);
 }
 
-void SDEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
-    const std::optional<Panel::Edit> edit = Panel::editOf(*control);
-    if (!edit) return;
-    effect->setParameterAutomated(edit->parameter, edit->value);
-    control->setDirty(true);
-}
-
-void SDEditor::beginEdit(int32_t tag) {
-    AEffGUIEditor::beginEdit(Panel::parameterOfTag(tag));
-}
-
-void SDEditor::endEdit(int32_t tag) {
-    AEffGUIEditor::endEdit(Panel::parameterOfTag(tag));
+void SDEditor::valueChanged(CDrawContext* context, CControl* control) {
+    panel.valueChanged(context, control);
 }

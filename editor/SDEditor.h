@@ -17,17 +17,12 @@ public:
     void close() override;
     // Parameter to control; nothing is drawn here.
     void setParameter(int32_t index, float value) override;
-    // Control to parameter, through the automated path.
+    // Control to parameter: every control reports its user's change here,
+    // and the panel turns it into the parameter's value.
     void valueChanged(CDrawContext* context, CControl* control) override;
-    // The controls bracket each edit with their tag; the host hears of the
-    // parameter: a lamp's edit is one of kSampleRate.
-    void beginEdit(int32_t tag) override;
-    void endEdit(int32_t tag) override;
 
 private:
     int32_t currentRateMode() const;
 
-    // The bitmaps and the nine controls; the controls are meaningful only
-    // while the frame exists.
-    Panel panel;
+    Panel panel; // the bitmaps, and the frame and controls while open
 };

@@ -3,14 +3,12 @@
 #include "gui/canimknob.h"
 #include "gui/platform.h"
 
-#include <thread>
-
 #ifdef _WIN32
 #include <ole2.h>
 #endif
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* effect)
-    : AEffEditor(effect), lLastTicks(systemTickCount()) {
+    : AEffEditor(effect), nextIdleDue(systemTickCount()) {
     if (effect) effect->setEditor(this);
     platformEditorCreated();
 #ifdef _WIN32
@@ -36,18 +34,7 @@ bool AEffGUIEditor::open(void* ptr) {
     return true;
 }
 
-void AEffGUIEditor::publishFrame(CFrame* newFrame) {
-    frame = newFrame;
-    sharedFrame.store(newFrame);
-}
-
 void AEffGUIEditor::close() {
-    // Sequentially consistent: a FrameUse either is counted before this store
-    // (and waited for) or loads the null frame.
-    sharedFrame.store(nullptr);
-    while (sharedFrameUsers.load() != 0)
-        std::this_thread::yield(); // a setParameter call lasts nanoseconds
-    if (frame) frame->forget();
     frame = nullptr;
 }
 
@@ -92,14 +79,14 @@ void AEffGUIEditor::endEdit(int32_t index) {
 void AEffGUIEditor::doIdleStuff() {
     uint32_t now = systemTickCount();
     // Signed differences keep the comparisons right across the counter's wrap.
-    if (int32_t(lLastTicks - now) > 0) {
+    if (int32_t(nextIdleDue - now) > 0) {
         sleepMilliseconds(4);
         now += 4;
-        if (int32_t(lLastTicks - now) > 50) return;
+        if (int32_t(nextIdleDue - now) > 50) return;
     }
     idle();
     if (frame) frame->dispatchPendingPaint();
-    lLastTicks = now + 100;
+    nextIdleDue = now + 100;
     inIdleStuff = true;
     if (effect) effect->masterIdle();
     inIdleStuff = false;

@@ -1,64 +1,84 @@
-// The Daruriv panel: the background with the five knobs and the four rate
-// lamps, laid out from the one table, and the lamps' one-lit group. It knows
-// no plug-in format. A front end (the VST editor, the LV2 window) owns the
-// frame and is every control's listener; it hears of the user's edits through
-// the toolkit (valueChanged, and the frame owner's beginEdit and endEdit with
-// the control's tag), turns them into parameter edits with editOf and
-// parameterOfTag, and sets values from outside with setParameter.
+// The Daruriv panel, the editor that every plug-in format's window adapts:
+// the background with the five knobs and the four rate lamps, laid out from
+// the one table, and the lamps' one-lit group. It owns the frame and the
+// controls, hears every user gesture, and speaks to its front end (the VST
+// editor, the LV2 window, ...) through three verbs: the front end is told
+// editParameter and setParameterValue, and tells the panel parameterChanged.
+// It knows no plug-in format.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <optional>
+#include <functional>
 
 #include "editor/panel_layout.h"
-#include "info/parameter_values.h"
 #include "gui/canimknob.h"
 #include "gui/cbitmap.h"
 #include "gui/cframe.h"
 #include "gui/conoffbutton.h"
+#include "info/parameter_values.h"
 
-class Panel {
+// What a window of a plug-in format does with the user's gestures.
+struct PanelFrontEnd {
+    // A user's edit of a parameter begins (started) or ends; always in pairs.
+    std::function<void(int32_t index, bool started)> editParameter;
+    // A user's change of a parameter, between the two.
+    std::function<void(int32_t index, float value)> setParameterValue;
+    // A control that follows the mouse asks for its change to be shown.
+    std::function<void()> idleWhileEditing;
+};
+
+class Panel : public CControlListener, public CFrameOwner {
 public:
-    struct Edit {
-        int32_t parameter;
-        float value;
-    };
-
     // Loads the three bitmaps, held until the panel goes.
-    Panel();
-    ~Panel();
+    explicit Panel(PanelFrontEnd frontEnd);
+    ~Panel() override;
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
 
-    // A frame of the background's size in `parent`, headless without one;
-    // null when the parent cannot take the window.
-    CFrame* makeFrame(void* parent, CFrameOwner* owner) const;
-    // The background and the nine controls, each reporting to `listener`: the
-    // knobs at their values, the lamp of the rate mode lit.
-    void addControls(CFrame* frame, CControlListener* listener, const ParameterValues& values);
+    // The frame of the background's size in `parent` (headless without one),
+    // with the nine controls: the knobs at their values, the lamp of the rate
+    // mode lit. False, with nothing made, when the parent cannot take the
+    // window. An open panel is closed first.
+    bool open(void* parent, const ParameterValues& values);
+    // The same in two steps, for a front end that reads the values once the
+    // window exists: the empty frame, then the controls. The controls report
+    // to the panel, or to a listener that the front end is and that passes
+    // each report on to the panel's valueChanged.
+    bool openFrame(void* parent);
+    void addControls(const ParameterValues& values, CControlListener* listener = nullptr);
+    // The frame and its controls go; a gesture still open ends first.
+    void close();
+    bool isOpen() const { return frame != nullptr; }
+    CFrame* getFrame() const { return frame; }
 
-    // A value from outside, from any thread, while the frame of the last
-    // addControls exists. A knob takes it as it comes; a rate mode lights its
-    // lamp and darkens the others, and any other mode leaves the lamps as they
-    // are. Nothing is drawn until the frame's next idle pass.
-    void setParameter(int32_t parameter, float value);
+    // A value set from outside, from any thread, while open or not: a knob
+    // takes it as it comes; a rate mode lights its lamp and darkens the
+    // others, and any other mode leaves the lamps as they are. Nothing is
+    // drawn until the next idle pass.
+    void parameterChanged(int32_t index, float value);
+    // Input, then every changed control is redrawn and shown.
+    void idle();
 
-    // The parameter edit that a user's change of `control` makes: a knob's
-    // value, or a lamp's rate mode as the value of kSampleRate. None for a
-    // control of no parameter.
-    static std::optional<Edit> editOf(const CControl& control);
-    // The parameter whose edit a control brackets with its tag.
-    static int32_t parameterOfTag(int32_t tag);
-    static bool isRateMode(int32_t mode) { return findRateMode(mode) != nullptr; }
+    // The controls report here.
+    void valueChanged(CDrawContext* context, CControl* control) override;
+    void beginEdit(int32_t tag) override;
+    void endEdit(int32_t tag) override;
+    void doIdleStuff() override;
 
 private:
-    // The knob of a parameter; null before the first addControls, and for
-    // anything but a knob's parameter.
+    // A call from another thread holds one while it touches controls; close
+    // takes the frame away from new users and waits for the running ones
+    // before it frees anything.
+    class ControlUse;
+
+    void addKnobs(const ParameterValues& values, CControlListener* listener);
+    void addLamps(int32_t rateMode, CControlListener* listener);
+    // The knob of a parameter; null for anything but a knob's parameter.
     CAnimKnob* knob(int32_t parameter) const;
-    void addKnobs(CFrame* frame, CControlListener* listener, const ParameterValues& values);
-    void addLamps(CFrame* frame, CControlListener* listener, int32_t rateMode);
     void showRateMode(int32_t rateMode);
 
+    const PanelFrontEnd frontEnd;
     // The controls are meaningful only while their frame exists.
     CAnimKnob* tremoloDepthKnob = nullptr;
     CAnimKnob* stereoPannerKnob = nullptr;
@@ -72,6 +92,10 @@ private:
     COnOffButton* rateLamp48k = nullptr;
     COnOffButton* rateLamp88k2 = nullptr;
     COnOffButton* rateLamp96k = nullptr;
+
+    CFrame* frame = nullptr; // the window's thread only
+    std::atomic<CFrame*> sharedFrame{nullptr};
+    std::atomic<int32_t> sharedFrameUsers{0};
 
     // The fields in the layout table's order.
     static CAnimKnob* Panel::*const kKnobFields[kNumKnobs];

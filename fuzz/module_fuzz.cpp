@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "info/parameters.h"
 #include "loader/loaded_module.h"
 #include "vst/aeffect.h"
 
@@ -166,27 +167,39 @@ void request(Session& s, Bytes& in) {
 
 // --- Parameters --------------------------------------------------------------
 
+// Mostly the parameters and the index after them, now and then any.
+int32_t parameterIndex(Bytes& in) {
+    return in.u8() % 8 == 7 ? in.i8() : in.u8() % (kNumParams + 1);
+}
+
 void setParameter(Session& s, Bytes& in) {
-    const int32_t index = in.u8() % 8 == 7 ? in.i8() : in.u8() % 7; // mostly 0 to 6
+    const int32_t index = parameterIndex(in);
+    const ParameterInfo* info = isParameter(index) ? &kParameterInfo[index] : nullptr;
     const uint8_t kind = in.u8();
     float value;
     if (kind & 0x80) {
         value = in.rawFloat();
     } else {
+        // A stepped parameter also gets the values past its last choice.
         const float unit = float(in.u16()) / 65535.0f;
-        value = index == 5 ? unit * 12.0f : unit;
+        value = info && info->choices ? unit * (info->maximum + 2.0f) : unit;
     }
-    const bool inRange = value >= 0.0f && value <= 1.0f;
-    if (index >= 0 && index < 5 && !inRange) s.hostile = true;
+    if (info && !info->choices && !(value >= info->minimum && value <= info->maximum))
+        s.hostile = true;
     s.effect->setParameter(s.effect, index, value);
 }
 
 void getParameter(Session& s, Bytes& in) {
-    const int32_t index = in.u8() % 8 == 7 ? in.i8() : in.u8() % 7;
+    const int32_t index = parameterIndex(in);
     const float v = s.effect->getParameter(s.effect, index);
-    if (index < 0 || index > 5) REQUIRE(v == 0.0f, index);
-    if (index == 5) REQUIRE(v == std::trunc(v), index);
-    if (index >= 0 && index < 5 && !s.hostile) REQUIRE(v >= 0.0f && v <= 1.0f, index);
+    if (!isParameter(index)) {
+        REQUIRE(v == 0.0f, index);
+    } else if (kParameterInfo[index].choices) {
+        REQUIRE(v == std::trunc(v), index);
+    } else if (!s.hostile) {
+        const ParameterInfo& info = kParameterInfo[index];
+        REQUIRE(v >= info.minimum && v <= info.maximum, index);
+    }
 }
 
 // --- Audio ---------------------------------------------------------------------

@@ -4,7 +4,7 @@
 
 namespace {
 CFrameOwner* ownerOf(const CView& view) {
-    return view.getFrame() ? view.getFrame()->getEditor() : nullptr;
+    return view.getFrame() ? view.getFrame()->getOwner() : nullptr;
 }
 } // namespace
 

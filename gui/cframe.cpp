@@ -35,9 +35,9 @@ private:
     CFrame& frame;
 };
 
-CFrame::CFrame(const CRect& size, void* systemWindow, CFrameOwner* editor)
+CFrame::CFrame(const CRect& size, void* systemWindow, CFrameOwner* owner)
     : CView(CRect(0, 0, nonNegative(size.width()), nonNegative(size.height()))),
-      systemWindow(systemWindow), editor(editor),
+      systemWindow(systemWindow), owner(owner),
       surface(size_t(nonNegative(size.width())) * size_t(nonNegative(size.height())), 0u),
       context(surface.data(), this->size.width(), this->size.height()) {
 #ifdef _WIN32

@@ -12,7 +12,7 @@
 
 class PlatformWindow;
 
-// What views may ask of the editor that owns their frame.
+// What views may ask of whoever owns their frame: the editor.
 class CFrameOwner {
 public:
     virtual ~CFrameOwner() = default;
@@ -23,7 +23,7 @@ public:
 
 class CFrame : public CView {
 public:
-    CFrame(const CRect& size, void* systemWindow, CFrameOwner* editor);
+    CFrame(const CRect& size, void* systemWindow, CFrameOwner* owner);
     ~CFrame() override;
 
     // Drawn opaque at (0, 0); the frame holds its own reference.
@@ -65,7 +65,7 @@ public:
     void setFocusView(CView* view) { focusView = view; }
     CView* getFocusView() const { return focusView; }
 
-    CFrameOwner* getEditor() const { return editor; }
+    CFrameOwner* getOwner() const { return owner; }
     void* getSystemWindow() const { return systemWindow; }
     // The frame's own child window in the parent; null when headless.
     void* getChildWindow() const;
@@ -86,7 +86,7 @@ private:
     void present();
 
     void* systemWindow;
-    CFrameOwner* editor;
+    CFrameOwner* owner;
     CBitmap* background = nullptr;
     std::vector<CView*> views;
     CView* mouseView = nullptr;

@@ -163,10 +163,9 @@ std::string presets() {
         std::vector<std::string> values;
         for (int32_t parameter = 0; parameter < kNumParams; ++parameter)
             if (setByProgram(parameter))
-                values.push_back(
-                    node({{"lv2:symbol", quoted(kParameterInfo[parameter].symbol)},
-                          {"pset:value", number(valueOf(program.values, parameter))}},
-                         1));
+                values.push_back(node({{"lv2:symbol", quoted(kParameterInfo[parameter].symbol)},
+                                       {"pset:value", number(valueOf(program.values, parameter))}},
+                                      1));
         t += subject(presetUri(p), {{"a", "pset:Preset"},
                                     {"lv2:appliesTo", plugin()},
                                     {"rdfs:label", quoted(program.name)},

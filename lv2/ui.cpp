@@ -14,50 +14,36 @@
 
 namespace {
 
-class Window : public CFrameOwner, public CControlListener {
+// A user's edit writes its control port between the two touch notifications;
+// hosts need not echo a UI's own write, so the lamps show it as if one had.
+class Window {
 public:
     Window(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch)
-        : write(write), controller(controller), touch(touch) {}
-    ~Window() override;
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
+        : write(write), controller(controller), touch(touch),
+          panel({[this](int32_t index, bool started) { touchPort(index, started); },
+                 [this](int32_t index, float value) { writePort(index, value); },
+                 [this] { panel.idle(); }}) {}
 
-    bool open(void* parent);
-    LV2UI_Widget widget() const { return frame->getChildWindow(); }
+    // Where the ports start; the host tells the values in force by port_event.
+    bool open(void* parent) { return panel.open(parent, kFactoryPrograms[0].values); }
+    LV2UI_Widget widget() const { return panel.getFrame()->getChildWindow(); }
     void portEvent(uint32_t port, uint32_t size, uint32_t format, const void* buffer);
-    // Input first, then every changed control is redrawn and shown.
-    void idle() { frame->idle(); }
-
-    // The controls bracket each edit with their tag, and ask for a redraw
-    // while they follow the mouse.
-    void beginEdit(int32_t tag) override { touchPort(tag, true); }
-    void endEdit(int32_t tag) override { touchPort(tag, false); }
-    void doIdleStuff() override { frame->idle(); }
-    void valueChanged(CDrawContext* context, CControl* control) override;
+    void idle() { panel.idle(); }
 
 private:
-    void writePort(int32_t parameter, float value);
-    void touchPort(int32_t tag, bool grabbed);
+    void touchPort(int32_t index, bool grabbed) {
+        if (touch) touch->touch(touch->handle, controlPort(index), grabbed);
+    }
+    void writePort(int32_t index, float value) {
+        write(controller, controlPort(index), sizeof value, 0, &value);
+        if (index == kSampleRate) panel.parameterChanged(index, value);
+    }
 
     LV2UI_Write_Function write;
     LV2UI_Controller controller;
     const LV2UI_Touch* touch; // null where the host offers none
-    Panel panel;
-    CFrame* frame = nullptr;
+    Panel panel;              // a gesture still open ends when it goes
 };
-
-Window::~Window() {
-    // A gesture still open ends here, with its touch released.
-    if (frame) frame->forget();
-}
-
-bool Window::open(void* parent) {
-    frame = panel.makeFrame(parent, this);
-    if (!frame) return false;
-    // Where the ports start; the host tells the values in force by port_event.
-    panel.addControls(frame, this, kFactoryPrograms[0].values);
-    return true;
-}
 
 void Window::portEvent(uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
     if (format != 0 || size != sizeof(float) || port >= kNumPorts ||
@@ -65,24 +51,7 @@ void Window::portEvent(uint32_t port, uint32_t size, uint32_t format, const void
         return;
     float value = 0.0f;
     std::memcpy(&value, buffer, sizeof value);
-    panel.setParameter(portInfo(port).which, value);
-}
-
-void Window::valueChanged(CDrawContext* /*context*/, CControl* control) {
-    const std::optional<Panel::Edit> edit = Panel::editOf(*control);
-    if (!edit) return;
-    writePort(edit->parameter, edit->value);
-    // Hosts need not echo a UI's own write: the lamps show it as if one had.
-    if (edit->parameter == kSampleRate) panel.setParameter(edit->parameter, edit->value);
-    control->setDirty(true);
-}
-
-void Window::writePort(int32_t parameter, float value) {
-    write(controller, controlPort(parameter), sizeof value, 0, &value);
-}
-
-void Window::touchPort(int32_t tag, bool grabbed) {
-    if (touch) touch->touch(touch->handle, controlPort(Panel::parameterOfTag(tag)), grabbed);
+    panel.parameterChanged(portInfo(port).which, value);
 }
 
 Window* windowOf(LV2UI_Handle handle) {

@@ -6,7 +6,8 @@ if(TARGET daruriv_lv2)
   if(LILV_FOUND)
     add_executable(lv2_host_test lv2_host_test.cpp lv2_bundle.cpp)
     target_include_directories(lv2_host_test PRIVATE ${LV2_INCLUDE_DIR})
-    target_link_libraries(lv2_host_test PRIVATE daruriv_hostlib GTest::gtest PkgConfig::LILV)
+    target_link_libraries(lv2_host_test PRIVATE daruriv_hostlib daruriv_tables GTest::gtest
+      PkgConfig::LILV)
     add_dependencies(lv2_host_test Daruriv daruriv_lv2)
     add_test(NAME lv2_host_test
       COMMAND lv2_host_test $<TARGET_FILE:Daruriv> ${DARURIV_LV2_BUNDLE})

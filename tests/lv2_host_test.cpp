@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "info/parameters.h"
 #include "tests/effect_fixture.h"
 #include "loader/lv2_urid_map.h"
 #include "tests/lv2_bundle.h"
@@ -271,6 +272,40 @@ TEST_F(Lv2Host, RateModeIsAnIntegerEnumerationOfTheFourModes) {
     const std::map<float, std::string> expected = {
         {7.0f, "44.1 kHz"}, {8.0f, "48 kHz"}, {9.0f, "88.2 kHz"}, {10.0f, "96 kHz"}};
     EXPECT_EQ(points, expected);
+}
+
+// The Turtle is written from the effect's description: each control port says
+// what the parameter table says of its parameter.
+TEST_F(Lv2Host, TurtleIsTheEffectsDescription) {
+    for (int32_t parameter = 0; parameter < kNumParams; ++parameter) {
+        const ParameterInfo& info = kParameterInfo[parameter];
+        SCOPED_TRACE(info.symbol);
+        const LilvPort* port = bundle.port(kFirstControl + uint32_t(parameter));
+        EXPECT_STREQ(lilv_node_as_string(lilv_port_get_symbol(bundle.plugin, port)), info.symbol);
+        LilvNode* name = lilv_port_get_name(bundle.plugin, port);
+        EXPECT_STREQ(lilv_node_as_string(name), info.name);
+        lilv_node_free(name);
+        LilvNode *def, *min, *max;
+        lilv_port_get_range(bundle.plugin, port, &def, &min, &max);
+        ASSERT_TRUE(def && min && max);
+        EXPECT_TRUE(sameBits(lilv_node_as_float(def), defaultValue(parameter)));
+        EXPECT_EQ(lilv_node_as_float(min), info.minimum);
+        EXPECT_EQ(lilv_node_as_float(max), info.maximum);
+        lilv_node_free(def);
+        lilv_node_free(min);
+        lilv_node_free(max);
+        std::map<float, std::string> points, choices;
+        LilvScalePoints* list = lilv_port_get_scale_points(bundle.plugin, port);
+        LILV_FOREACH(scale_points, it, list) {
+            const LilvScalePoint* p = lilv_scale_points_get(list, it);
+            points[lilv_node_as_float(lilv_scale_point_get_value(p))] =
+                lilv_node_as_string(lilv_scale_point_get_label(p));
+        }
+        lilv_scale_points_free(list);
+        for (int32_t i = 0; i < info.numChoices; ++i)
+            choices[float(info.choices[i].mode)] = info.choices[i].label;
+        EXPECT_EQ(points, choices);
+    }
 }
 
 // Applied as a host applies them, each preset sets exactly the values of the

@@ -48,8 +48,7 @@ std::string defaultModulePath() {
 }
 
 Module::Module(const std::string& path) : loaded(path) {
-    if (!loaded.loaded())
-        throw RenderError("cannot load module '" + path + "': " + loaded.error());
+    if (!loaded.loaded()) throw RenderError("cannot load module '" + path + "': " + loaded.error());
     entry = loaded.function<VstPluginMainProc>("VSTPluginMain");
     if (!entry) throw RenderError("cannot load module '" + path + "': it exports no VSTPluginMain");
 }

@@ -111,8 +111,7 @@ void explainRateMode(const EffectSettings& settings, double sampleRate) {
     std::snprintf(text, sizeof text,
                   "%g Hz is none of %s: keeping rate mode %s, so the modulation runs %.3g "
                   "times as fast as at %s",
-                  sampleRate, rates.c_str(), first.label, sampleRate / first.hostRate,
-                  first.label);
+                  sampleRate, rates.c_str(), first.label, sampleRate / first.hostRate, first.label);
     note(text);
 }
 
