@@ -274,21 +274,14 @@ template <> struct LiveLanes<f8> {
 };
 #endif
 
-// Lanes of samples where a channel holds them, at any alignment.
-using f4u = float __attribute__((vector_size(16), aligned(4), may_alias));
-using f8u = float __attribute__((vector_size(32), aligned(4), may_alias));
-template <class V> DARURIV_INLINE V loadLanes(const float* p);
-template <> DARURIV_INLINE f4 loadLanes<f4>(const float* p) {
-    return *reinterpret_cast<const f4u*>(p);
+template <class V> DARURIV_INLINE V loadLanes(const float* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
-template <> DARURIV_INLINE f8 loadLanes<f8>(const float* p) {
-    return *reinterpret_cast<const f8u*>(p);
-}
-DARURIV_INLINE void storeLanes(float* p, const f4& v) {
-    *reinterpret_cast<f4u*>(p) = v;
-}
-DARURIV_INLINE void storeLanes(float* p, const f8& v) {
-    *reinterpret_cast<f8u*>(p) = v;
+
+template <class V> DARURIV_INLINE void storeLanes(float* p, const V& v) {
+    std::memcpy(p, &v, sizeof v);
 }
 
 // A group of frames with the arithmetic in lanes.

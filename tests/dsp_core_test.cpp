@@ -235,6 +235,9 @@ __attribute__((noinline)) bool callAtStackPhase(size_t pad, uintptr_t phase,
 // 64-bit Windows) faults if the move demands alignment: the kernels run from
 // both phases of the stack modulo 32.
 TEST_P(FastKernel, MatchesTheLoopOfRecordAtBothStackPhases) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer lays out the stack in 32-byte slots of its own";
+#endif
     const Stereo in = noise(4099, 53);
     for (uintptr_t phase : {uintptr_t(0), uintptr_t(16)}) {
         bool reached = false;
