@@ -17,7 +17,11 @@ linux=build windows=build-win
 dll_bench=$windows/bench/daruriv-dll-bench.exe
 if command -v wine >/dev/null && [ -f "$dll_bench" ]; then
   echo
-  WINEDEBUG=-all env -u DISPLAY wine "$dll_bench"
+  # A Wine prefix of its own, gone afterwards, as in test.sh.
+  export WINEPREFIX WINEDEBUG=-all
+  WINEPREFIX=$(mktemp -d /tmp/daruriv-bench-wine.XXXXXX)
+  trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+  env -u DISPLAY wine "$dll_bench"
 else
   echo "(no Wine or no $dll_bench: no figures of the Windows DLL)"
 fi
