@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds the Linux module, installs it into
-# ~/.vst/ and renders a demo sound through a factory program.
+# ~/.vst/ (the CLAP plug-in into ~/.clap/, the LV2 bundle into ~/.lv2/) and
+# renders a demo sound through a factory program.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,6 +12,9 @@ cmake --build build -j"$(nproc)"
 mkdir -p "$HOME/.vst"
 cp build/Daruriv.so "$HOME/.vst/Daruriv.so"
 echo "Installed $HOME/.vst/Daruriv.so"
+mkdir -p "$HOME/.clap"
+cp build/Daruriv.clap "$HOME/.clap/Daruriv.clap"
+echo "Installed $HOME/.clap/Daruriv.clap"
 if [ -d build/Daruriv.lv2 ]; then
   mkdir -p "$HOME/.lv2" && cp -rT build/Daruriv.lv2 "$HOME/.lv2/Daruriv.lv2"
   echo "Installed $HOME/.lv2/Daruriv.lv2"

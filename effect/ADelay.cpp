@@ -6,6 +6,9 @@
 
 #include "editor/SDEditor.h"
 #include "info/identity.h"
+#include "info/value_text.h"
+
+static_assert(kValueTextLength == kVstMaxParamStrLen, "value texts fit the host's buffer");
 
 namespace {
 
@@ -81,11 +84,7 @@ void ADelay::getParameterLabel(int32_t index, char* text) {
 }
 
 void ADelay::getParameterDisplay(int32_t index, char* text) {
-    if (!isParameter(index)) return;
-    if (kParameterInfo[index].display == DisplayKind::intText)
-        int2string(core.parameters.sampleRateMode.load(relaxed), text, kVstMaxParamStrLen);
-    else
-        float2string(getParameter(index), text, kVstMaxParamStrLen);
+    valueText(index, getParameter(index), text);
 }
 
 // --- Programs ------------------------------------------------------------------

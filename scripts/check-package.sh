@@ -17,9 +17,9 @@ fail() {
 }
 has() { [ -e "$root/$1" ] || fail "the package has no $1"; }
 # The exports (and on Windows the imports) that a host's loader sees.
-check_module() { # module, windows ON|OFF
+check_module() { # module, windows ON|OFF [, exports]
   cmake -DMODULE="$1" -DNM="${NM:-nm}" -DOBJDUMP="${OBJDUMP:-objdump}" -DWINDOWS="$2" \
-    -P "$source/tests/scripts/check_module.cmake"
+    -DEXPORTS="${3:-VSTPluginMain;main}" -P "$source/tests/scripts/check_module.cmake"
 }
 
 check_deb() {
@@ -34,12 +34,15 @@ check_deb() {
   [ "$(grep -c '^Inst ' <<<"$plan")" -eq 1 ] ||
     fail "it needs packages a build machine lacks: $(grep '^Inst ' <<<"$plan")"
   dpkg -x "$deb" "$root"
-  for file in usr/lib/vst/Daruriv.so usr/bin/daruriv-render usr/bin/daruriv-editor-png \
-    usr/share/doc/daruriv/copyright; do has "$file"; done
-  local module=$root/usr/lib/vst/Daruriv.so
+  for file in usr/lib/vst/Daruriv.so usr/lib/clap/Daruriv.clap usr/bin/daruriv-render \
+    usr/bin/daruriv-editor-png usr/share/doc/daruriv/copyright; do has "$file"; done
+  local module=$root/usr/lib/vst/Daruriv.so clap=$root/usr/lib/clap/Daruriv.clap
   check_module "$module" OFF
+  check_module "$clap" OFF clap_entry
   "$build/tests/effect_host_test" "$module"
   "$build/tests/processing_host_test" "$module"
+  "$build/tests/clap_host_test" "$clap" "$module"
+  "$build/tests/clap_processing_host_test" "$clap" "$module"
   if [ -d "$build/Daruriv.lv2" ]; then
     local bundle=$root/usr/lib/lv2/Daruriv.lv2
     for file in manifest.ttl daruriv_dsp.so daruriv_ui.so; do has "usr/lib/lv2/Daruriv.lv2/$file"; done
@@ -61,10 +64,13 @@ check_zip() {
   zip=$(ls "$build"/Daruriv-*-win64.zip)
   echo "$(basename "$zip"): $(cmake -E tar tf "$zip" | tr '\n' ' ')"
   (cd "$root" && cmake -E tar xf "$zip")
-  for file in Daruriv.dll README.md LICENSE; do has "$file"; done
+  for file in Daruriv.dll Daruriv.clap README.md LICENSE; do has "$file"; done
   OBJDUMP=${OBJDUMP:-x86_64-w64-mingw32-objdump} check_module "$root/Daruriv.dll" ON
+  OBJDUMP=${OBJDUMP:-x86_64-w64-mingw32-objdump} check_module "$root/Daruriv.clap" ON clap_entry
   wine "$build/tests/effect_host_test.exe" "$root/Daruriv.dll"
   wine "$build/tests/processing_host_test.exe" "$root/Daruriv.dll"
+  wine "$build/tests/clap_host_test.exe" "$root/Daruriv.clap" "$root/Daruriv.dll"
+  wine "$build/tests/clap_processing_host_test.exe" "$root/Daruriv.clap" "$root/Daruriv.dll"
 }
 
 case $kind in

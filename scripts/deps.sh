@@ -11,6 +11,10 @@ linux+=(lv2-dev liblilv-dev lilv-utils sordi)  # the LV2 bundle and its tests
 extra=(g++-mingw-w64-x86-64 wine wine64 xvfb xauth)
 extra+=(ardour) # a real host, run headless by tests/ardour
 extra+=(clang-14 libclang-rt-14-dev) # the fuzzer
+# The CLAP reference host's runtime (the host comes with the shared tools),
+# its JACK probe, clicks in its windows and their pixels read back.
+extra+=(libqt6widgets6 librtaudio6 librtmidi6 jackd2 python3-jack-client python3-numpy)
+extra+=(xdotool x11-utils imagemagick)
 
 wanted=("${linux[@]}")
 [ "${1:-linux}" = all ] && wanted+=("${extra[@]}")

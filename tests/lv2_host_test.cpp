@@ -25,24 +25,9 @@
 #include "tests/effect_fixture.h"
 #include "loader/lv2_urid_map.h"
 #include "tests/lv2_bundle.h"
+#include "tests/stereo_signal.h"
 
-// Every operator new of the process, the binary's included, counts while armed.
-// new and delete are malloc and free here, a pair the compiler cannot see.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-std::atomic<bool> gCountAllocations{false};
-std::atomic<int> gAllocations{0};
-
-void* operator new(std::size_t size) {
-    if (gCountAllocations.load()) gAllocations.fetch_add(1);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/allocation_counter.h"
 
 namespace {
 
@@ -53,10 +38,6 @@ constexpr uint32_t kNumPorts = 10, kFirstControl = 4, kNumControls = 6, kRateMod
 const char* const kSymbols[kNumPorts] = {
     "in_l",          "in_r",          "out_l",        "out_r", "tremolo_depth",
     "tremolo_speed", "stereo_panner", "panner_speed", "mix",   "rate_mode"};
-
-bool sameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // The bundle loaded into a lilv world of its own, and its binary opened by hand.
 struct Bundle : Lv2Bundle {
@@ -118,28 +99,6 @@ public:
     LV2_Handle handle = nullptr;
     Values controls{};
 };
-
-struct Stereo {
-    std::vector<float> ch[2];
-    explicit Stereo(size_t n)
-        : ch{std::vector<float>(n, 12345.0f), std::vector<float>(n, 12345.0f)} {}
-    size_t size() const { return ch[0].size(); }
-};
-
-Stereo noise(size_t n, uint32_t seed) {
-    Stereo s(n);
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    for (size_t i = 0; i < n; ++i)
-        s.ch[0][i] = d(rng), s.ch[1][i] = d(rng);
-    return s;
-}
-
-long firstDifference(const Stereo& a, const Stereo& b) {
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!sameBits(a.ch[0][i], b.ch[0][i]) || !sameBits(a.ch[1][i], b.ch[1][i])) return long(i);
-    return -1;
-}
 
 // Settings that the blocks step through: factory-like values, all four rate
 // modes, paths switched off, and values a host that does not clamp may send.

@@ -1,6 +1,11 @@
-# Checks what the built module shows the system loader: it exports exactly
-# VSTPluginMain and main, and (Windows) imports only system DLLs.
+# Checks what a built plug-in binary shows the system loader: it exports
+# exactly the names given (VSTPluginMain and main by default, clap_entry for
+# the CLAP plug-in), and (Windows) imports only system DLLs.
 # Called with -DMODULE=<file> -DNM=<nm> -DOBJDUMP=<objdump> -DWINDOWS=ON|OFF
+#             [-DEXPORTS=name;name...]
+if(NOT EXPORTS)
+  set(EXPORTS VSTPluginMain main)
+endif()
 if(WINDOWS)
   execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
@@ -30,15 +35,17 @@ else()
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "nm failed on ${MODULE}")
   endif()
-  string(REGEX MATCHALL "[0-9a-f]+ [TtWw] [^\n]+" rows "${dump}")
+  # Functions and data alike (clap_entry is a data export).
+  string(REGEX MATCHALL "[0-9a-f]+ [TtWwDdRrBb] [^\n]+" rows "${dump}")
   set(exports)
   foreach(row ${rows})
-    string(REGEX REPLACE "^[0-9a-f]+ [TtWw] " "" name "${row}")
+    string(REGEX REPLACE "^[0-9a-f]+ [TtWwDdRrBb] " "" name "${row}")
     list(APPEND exports ${name})
   endforeach()
 endif()
 list(SORT exports)
-if(NOT exports STREQUAL "VSTPluginMain;main")
-  message(FATAL_ERROR "${MODULE} exports '${exports}', not exactly VSTPluginMain and main")
+list(SORT EXPORTS)
+if(NOT exports STREQUAL EXPORTS)
+  message(FATAL_ERROR "${MODULE} exports '${exports}', not exactly '${EXPORTS}'")
 endif()
 message(STATUS "${MODULE}: exports ${exports}")

@@ -1,0 +1,19 @@
+// The parameters as CLAP hosts see them: plain values in their declared
+// ranges, and the texts of values, read back.
+#pragma once
+
+#include <cstdint>
+
+// The value a host's double stands for: a knob's value as a float (held in
+// its range), the rate mode truncated as a stepped parameter is. False for a
+// parameter that is not one or for a value that is not a number.
+bool plainValue(uint32_t parameter, double value, float& plain);
+
+// A knob's VST display text and label joined by a space ("0.634998 amount"),
+// the rate mode's name ("48 kHz"). False where the text does not fit or the
+// value has no text.
+bool valueToText(uint32_t parameter, double value, char* text, uint32_t capacity);
+
+// The number a valueToText text shows (or a plain number in range); for the
+// rate mode its name or its mode number. False for anything else.
+bool textToValue(uint32_t parameter, const char* text, double& value);

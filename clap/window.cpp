@@ -1,0 +1,99 @@
+#include "clap/window.h"
+
+#include "clap/plugin.h"
+#include "editor/panel_layout.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+// How often the window looks for host changes and input.
+constexpr uint32_t kTickMilliseconds = 30;
+
+#ifdef _WIN32
+void CALLBACK onOwnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    reinterpret_cast<ClapWindow*>(id)->tick();
+}
+#endif
+
+} // namespace
+
+ClapWindow::ClapWindow(ClapEffect& effect)
+    : effect(effect), panel({[this](int32_t index, bool started) { edit(index, started); },
+                             [this](int32_t index, float value) { change(index, value); },
+                             [this] { panel.idle(); }}) {}
+
+ClapWindow::~ClapWindow() {
+    stopTimer();
+    panel.close(); // a gesture still open ends first
+}
+
+const char* ClapWindow::api() {
+#ifdef _WIN32
+    return kClapWindowApiWin32;
+#else
+    return kClapWindowApiX11;
+#endif
+}
+
+bool ClapWindow::setParent(const clap_window& parent) {
+#ifdef _WIN32
+    void* native = parent.win32;
+#else
+    void* native = reinterpret_cast<void*>(uintptr_t(parent.x11));
+#endif
+    if (!native) return false;
+    ParameterValues values;
+    for (int32_t index = 0; index < kNumParams; ++index) {
+        shown[index] = effect.currentValue(index);
+        setValue(values, index, shown[index]);
+    }
+    if (!panel.open(native, values)) return false;
+    startTimer();
+    panel.idle();
+    return true;
+}
+
+void ClapWindow::tick() {
+    for (int32_t index = 0; index < kNumParams; ++index) {
+        const float value = effect.currentValue(index);
+        if (editing[index] || value == shown[index]) continue; // the user's hand wins
+        shown[index] = value;
+        panel.parameterChanged(index, value);
+    }
+    panel.idle();
+}
+
+void ClapWindow::edit(int32_t index, bool started) {
+    editing[index] = started;
+    effect.userEdit({started ? UserEdit::gestureBegin : UserEdit::gestureEnd, index, 0.0f});
+}
+
+// Hosts need not echo a plug-in's own change, so the lamps show it at once.
+void ClapWindow::change(int32_t index, float value) {
+    effect.userEdit({UserEdit::change, index, value});
+    if (index == kSampleRate) panel.parameterChanged(index, value);
+}
+
+void ClapWindow::startTimer() {
+#ifdef _WIN32
+    auto* child = static_cast<HWND>(panel.getFrame()->getChildWindow());
+    ownTimerRunning = child && SetTimer(child, reinterpret_cast<UINT_PTR>(this), kTickMilliseconds,
+                                        onOwnTimer) != 0;
+#else
+    hostTimerRunning = effect.registerTimer(kTickMilliseconds, hostTimer);
+#endif
+}
+
+void ClapWindow::stopTimer() {
+#ifdef _WIN32
+    if (ownTimerRunning && panel.getFrame())
+        KillTimer(static_cast<HWND>(panel.getFrame()->getChildWindow()),
+                  reinterpret_cast<UINT_PTR>(this));
+#else
+    if (hostTimerRunning) effect.unregisterTimer(hostTimer);
+#endif
+    ownTimerRunning = hostTimerRunning = false;
+}

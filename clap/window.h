@@ -1,0 +1,44 @@
+// The plug-in's window: the panel embedded in the host's parent window, all
+// on the main thread. A user's edit goes to the instance as gesture begin,
+// values and gesture end, which the next process or flush puts in force and
+// tells the host; values from the host (events, state, presets) show at the
+// next tick. On Linux the host's timer ticks it; on Windows a timer of its
+// own on its window.
+#pragma once
+
+#include <cstdint>
+
+#include "clap/abi_gui.h"
+#include "editor/panel.h"
+
+class ClapEffect;
+
+class ClapWindow {
+public:
+    explicit ClapWindow(ClapEffect& effect);
+    ~ClapWindow(); // every timer given back, the panel closed
+    ClapWindow(const ClapWindow&) = delete;
+    ClapWindow& operator=(const ClapWindow&) = delete;
+
+    // The window system this build embeds in.
+    static const char* api();
+    bool setParent(const clap_window& parent);
+    // Host changes into the controls, then input and drawing.
+    void tick();
+    // The host's timer of this window, if it is that one.
+    bool ownsTimer(clap_id id) const { return hostTimerRunning && id == hostTimer; }
+
+private:
+    void edit(int32_t index, bool started);
+    void change(int32_t index, float value);
+    void startTimer();
+    void stopTimer();
+
+    ClapEffect& effect;
+    Panel panel;
+    float shown[kNumParams] = {};  // the values last put into the controls
+    bool editing[kNumParams] = {}; // a user's gesture is open
+    clap_id hostTimer = kClapInvalidId;
+    bool hostTimerRunning = false;
+    bool ownTimerRunning = false;
+};
