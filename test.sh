@@ -30,7 +30,8 @@ run() { # label, command...
   fi
 }
 
-configure build -DCMAKE_BUILD_TYPE=Release
+# Tests and benchmark on, also in a build folder that quickstart.sh configured.
+configure build -DCMAKE_BUILD_TYPE=Release -DDARURIV_TESTS=ON -DDARURIV_BENCH=ON
 run "Linux" xvfb-run -a ctest --test-dir build --output-on-failure -j"$jobs"
 # The .deb unpacked as dpkg lays it out; host tests against the installed module.
 run "Linux package (.deb)" scripts/check-package.sh deb build

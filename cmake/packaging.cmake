@@ -1,18 +1,15 @@
 # Install rules and packages. The version is the project's, from project().
 #
-# Linux: the module goes where hosts look for VST 2.4 plug-ins, lib/vst under
-# the prefix (/usr/local/lib/vst, or /usr/lib/vst from the .deb), the CLAP
-# plug-in where CLAP hosts look, lib/clap (/usr/lib/clap from the .deb), the
-# tools to bin. For a user install, point DARURIV_VST_DIR at ~/.vst and
-# DARURIV_CLAP_DIR at ~/.clap (absolute paths):
-#   cmake -S . -B build-user -DDARURIV_VST_DIR=$HOME/.vst -DDARURIV_CLAP_DIR=$HOME/.clap
+# Linux: each plug-in goes where hosts look for its format (DARURIV_VST_DIR,
+# DARURIV_CLAP_DIR, DARURIV_LV2_DIR: lib/vst, lib/clap and lib/lv2 under the
+# prefix, or /usr/lib/... from the .deb), the tools to bin, their manual pages
+# to share/man. For a user install, point the plug-in folders at the user's
+# own (absolute paths):
+#   cmake -S . -B build-user -DDARURIV_VST_DIR=$HOME/.vst -DDARURIV_CLAP_DIR=$HOME/.clap \
+#     -DDARURIV_LV2_DIR=$HOME/.lv2
 #   cmake --install build-user --prefix ~/.local
 # `cpack` in the build folder makes a .deb; in a Windows build, a zip of the
 # DLL with the README and the licence.
-set(DARURIV_VST_DIR lib/vst CACHE PATH
-  "Folder for the plug-in module: under the install prefix, or absolute (~/.vst)")
-set(DARURIV_CLAP_DIR lib/clap CACHE PATH
-  "Folder for the CLAP plug-in: under the install prefix, or absolute (~/.clap)")
 
 if(WIN32)
   install(TARGETS Daruriv LIBRARY DESTINATION . RUNTIME DESTINATION .)
@@ -32,11 +29,45 @@ else()
   endforeach()
   install(FILES README.md DESTINATION share/doc/daruriv)
   install(FILES LICENSE DESTINATION share/doc/daruriv RENAME copyright)
+
+  # daruriv_doc_file(output [TOOL tool SUMMARY text] [FROM file] DESTINATION dir):
+  # a compressed documentation file, or a tool's manual page made from its --help.
+  function(daruriv_doc_file output)
+    cmake_parse_arguments(arg "" "TOOL;SUMMARY;FROM;DESTINATION" "" ${ARGN})
+    set(file ${CMAKE_BINARY_DIR}/doc/${output})
+    if(arg_TOOL)
+      set(make -DTOOL=$<TARGET_FILE:${arg_TOOL}> -DNAME=${arg_TOOL} "-DSUMMARY=${arg_SUMMARY}"
+               -DVERSION=${PROJECT_VERSION})
+      set(input ${arg_TOOL})
+    else()
+      set(make -DIN=${arg_FROM})
+      set(input ${arg_FROM})
+    endif()
+    add_custom_command(OUTPUT ${file}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+      COMMAND ${CMAKE_COMMAND} ${make} -DOUT=${file} -P ${CMAKE_SOURCE_DIR}/cmake/doc_file.cmake
+      DEPENDS ${input} ${CMAKE_SOURCE_DIR}/cmake/doc_file.cmake VERBATIM)
+    string(MAKE_C_IDENTIFIER "doc_${output}" target)
+    add_custom_target(${target} ALL DEPENDS ${file})
+    install(FILES ${file} DESTINATION ${arg_DESTINATION})
+  endfunction()
+
+  daruriv_doc_file(changelog.gz FROM ${CMAKE_SOURCE_DIR}/docs/changelog
+    DESTINATION share/doc/daruriv)
+  if(TARGET daruriv-render)
+    daruriv_doc_file(daruriv-render.1.gz TOOL daruriv-render
+      SUMMARY "run sound files through the Daruriv plug-in" DESTINATION share/man/man1)
+  endif()
+  if(TARGET daruriv-editor-png)
+    daruriv_doc_file(daruriv-editor-png.1.gz TOOL daruriv-editor-png
+      SUMMARY "draw the Daruriv editor window as a PNG file" DESTINATION share/man/man1)
+  endif()
 endif()
 
 set(CPACK_PACKAGE_NAME daruriv)
 set(CPACK_PACKAGE_VENDOR "Zodovud Music")
-set(CPACK_PACKAGE_CONTACT "Zodovud Music")
+# The project's own address, as in its changelog.
+set(CPACK_PACKAGE_CONTACT "Zodovud Music <maintainers@users.noreply.c-seed-6d1d3322.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Stereo tremolo and auto-panner VST 2.4, CLAP and LV2 plug-in")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
@@ -50,6 +81,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION sound)
   # The libraries the module and the tools link, as dpkg-shlibdeps finds them.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Without the ldconfig scripts CPack adds (see the script).
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/deb_without_ldconfig.cmake)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A stereo tremolo and auto-panner for hosts of the VST 2.4 interface.\n\
 Ten factory programs, six automatable parameters and an editor window. The\n\

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "dsp/kernels.h"
 #include "info/parameter_values.h"
 
 constexpr int32_t kTremoloTableSize = 18002;
@@ -15,8 +16,9 @@ public:
     // The first rate mode, every other value 0, both oscillators at their start.
     TremoloCore();
 
-    // Two channels from inputs to outputs, which may be the same buffers.
-    // Nothing changes for frames <= 0.
+    // Two channels from inputs to outputs. An output may be the same buffer as
+    // either input (in place, or the channels crossed): the result is that of
+    // separate buffers. Nothing changes for frames <= 0.
     void process(const float* const* inputs, float* const* outputs, int32_t frames);
 
     // Both oscillators back to their start, as construction leaves them.
@@ -28,11 +30,11 @@ public:
     SharedValues parameters;
 
 private:
-    void buildTables();
+    friend bool processWith(Kernel, TremoloCore&, const float* const*, float* const*, int32_t);
 
     // Only process (and construction) touches these.
-    const float* tremoloTable = nullptr; // shared by every instance, read-only
-    const float* pannerTable = nullptr;
+    const float* tremoloTable; // shared by every instance, read-only
+    const float* pannerTable;
     uint32_t tremoloIndex = 0;
     uint32_t pannerIndex = 0;
     float tremoloPhase = 0.0f;

@@ -147,10 +147,14 @@ std::string description() {
                               {"lv2:optionalFeature", "lv2:hardRTCapable"},
                               {"ui:ui", window()},
                               {"lv2:port", objects(ports)}}) +
-           // Embedded in the host's window and driven by its idle calls.
+           // Embedded in the host's window and driven by its idle calls; of
+           // the panel's fixed size, which it asks for where the host offers
+           // ui:resize.
            subject(window(), {{"a", "ui:X11UI"},
                               {"lv2:requiredFeature", "ui:parent"},
-                              {"lv2:optionalFeature", "ui:touch , ui:idleInterface"},
+                              {"lv2:optionalFeature",
+                               "ui:touch , ui:idleInterface , ui:resize , ui:noUserResize , "
+                               "ui:fixedSize"},
                               {"lv2:extensionData", "ui:idleInterface"}});
 }
 

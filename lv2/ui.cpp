@@ -29,6 +29,11 @@ public:
     LV2UI_Widget widget() const { return panel.getFrame()->getChildWindow(); }
     void portEvent(uint32_t port, uint32_t size, uint32_t format, const void* buffer);
     void idle() { panel.idle(); }
+    // The panel's size, for a host that sizes its container to the UI.
+    void requestSize(const LV2UI_Resize& resize) const {
+        const CFrame* frame = panel.getFrame();
+        resize.ui_resize(resize.handle, frame->getWidth(), frame->getHeight());
+    }
 
 private:
     void touchPort(int32_t index, bool grabbed) {
@@ -69,8 +74,10 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* /*plugin*/, const 
                          LV2UI_Widget* widget, const LV2_Feature* const* features) {
     void* parent = const_cast<void*>(featureData(features, LV2_UI__parent));
     const auto* touch = static_cast<const LV2UI_Touch*>(featureData(features, LV2_UI__touch));
+    const auto* resize = static_cast<const LV2UI_Resize*>(featureData(features, LV2_UI__resize));
     if (!parent || !write) return nullptr; // nothing to embed the panel in, or to tell edits to
     if (touch && !touch->touch) touch = nullptr;
+    if (resize && !resize->ui_resize) resize = nullptr;
     Window* window = nullptr;
     try {
         window = new Window(write, controller, touch);
@@ -82,6 +89,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* /*plugin*/, const 
         return nullptr;
     }
     if (widget) *widget = window->widget();
+    if (resize) window->requestSize(*resize);
     return window;
 }
 

@@ -15,6 +15,18 @@ fail() {
   echo "FAILED: $*"
   exit 1
 }
+# A check whose output is shown only when it fails: a green run stays brief.
+quietly() { # what, command...
+  local what=$1 log=$root.log
+  shift
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log"
+    rm -f "$log"
+    fail "$what"
+  fi
+  rm -f "$log"
+  echo "  $what: passed"
+}
 has() { [ -e "$root/$1" ] || fail "the package has no $1"; }
 # The exports (and on Windows the imports) that a host's loader sees.
 check_module() { # module, windows ON|OFF [, exports]
@@ -22,9 +34,24 @@ check_module() { # module, windows ON|OFF [, exports]
     -DEXPORTS="${3:-VSTPluginMain;main}" -P "$source/tests/scripts/check_module.cmake"
 }
 
+# dpkg installs and removes it in a root of its own: nothing is left, not
+# even the "rc" state that a maintainer script or a conffile would keep.
+removes_cleanly() { # deb
+  local system=$root/system admin=$root/dpkg
+  mkdir -p "$system" "$admin/updates" "$admin/info" && : >"$admin/status"
+  local dpkg=(dpkg --instdir="$system" --admindir="$admin" --log=/dev/null --force-depends)
+  "${dpkg[@]}" -i "$1" && "${dpkg[@]}" -r daruriv || return 1
+  local state
+  state=$(dpkg-query --admindir="$admin" -W -f='${db:Status-Abbrev}' daruriv 2>/dev/null) &&
+    { echo "left behind in state '$state'"; return 1; }
+  local files
+  files=$(find "$system" -type f)
+  [ -z "$files" ] || { echo "left behind: $files"; return 1; }
+}
+
 check_deb() {
   rm -f "$build"/daruriv_*.deb
-  (cd "$build" && cpack -G DEB >/dev/null)
+  (cd "$build" && cpack -G DEB >/dev/null 2>&1) || fail "cpack made no package"
   local deb
   deb=$(ls "$build"/daruriv_*.deb)
   echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
@@ -33,44 +60,63 @@ check_deb() {
   plan=$(apt-get install --simulate "$deb" 2>&1) || fail "apt cannot install it: $plan"
   [ "$(grep -c '^Inst ' <<<"$plan")" -eq 1 ] ||
     fail "it needs packages a build machine lacks: $(grep '^Inst ' <<<"$plan")"
+  if command -v lintian >/dev/null; then
+    quietly "lintian, errors and warnings" lintian --fail-on error,warning "$deb"
+  fi
+  [ "$(id -u)" -ne 0 ] || quietly "install and remove with dpkg" removes_cleanly "$deb"
   dpkg -x "$deb" "$root"
   for file in usr/lib/vst/Daruriv.so usr/lib/clap/Daruriv.clap usr/bin/daruriv-render \
-    usr/bin/daruriv-editor-png usr/share/doc/daruriv/copyright; do has "$file"; done
+    usr/bin/daruriv-editor-png usr/share/doc/daruriv/copyright usr/share/doc/daruriv/changelog.gz \
+    usr/share/man/man1/daruriv-render.1.gz usr/share/man/man1/daruriv-editor-png.1.gz; do
+    has "$file"
+  done
   local module=$root/usr/lib/vst/Daruriv.so clap=$root/usr/lib/clap/Daruriv.clap
-  check_module "$module" OFF
-  check_module "$clap" OFF clap_entry
-  "$build/tests/effect_host_test" "$module"
-  "$build/tests/processing_host_test" "$module"
-  "$build/tests/clap_host_test" "$clap" "$module"
-  "$build/tests/clap_processing_host_test" "$clap" "$module"
-  if [ -d "$build/Daruriv.lv2" ]; then
+  quietly "exports of the module" check_module "$module" OFF
+  quietly "exports of the CLAP plug-in" check_module "$clap" OFF clap_entry
+  quietly "host tests of the installed module" "$build/tests/effect_host_test" "$module"
+  quietly "processing of the installed module" "$build/tests/processing_host_test" "$module"
+  quietly "host tests of the installed CLAP plug-in" "$build/tests/clap_host_test" "$clap" "$module"
+  quietly "processing of the installed CLAP plug-in" \
+    "$build/tests/clap_processing_host_test" "$clap" "$module"
+  if [ -d "$build/lv2-bundles/Daruriv.lv2" ]; then
     local bundle=$root/usr/lib/lv2/Daruriv.lv2
     for file in manifest.ttl daruriv_dsp.so daruriv_ui.so; do has "usr/lib/lv2/Daruriv.lv2/$file"; done
-    [ ! -x "$build/tests/lv2_host_test" ] || "$build/tests/lv2_host_test" "$module" "$bundle"
+    [ ! -x "$build/tests/lv2_host_test" ] ||
+      quietly "the installed LV2 bundle" "$build/tests/lv2_host_test" "$module" "$bundle"
     # The window from the installed bundle, on a display of its own.
     [ ! -x "$build/tests/lv2_ui_host_test" ] || ! command -v xvfb-run >/dev/null ||
-      xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/lv2_ui_host_test" "$bundle"
+      quietly "the installed LV2 window" \
+        xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/lv2_ui_host_test" "$bundle"
   fi
   # The installed renderer finds the installed module (../lib/vst) by itself.
-  "$root/usr/bin/daruriv-render" --demo "$root/demo.wav"
-  "$root/usr/bin/daruriv-render" --program Warble "$root/demo.wav" "$root/warble.wav"
-  "$root/usr/bin/daruriv-render" --list | grep -q "Warble" || fail "the installed renderer lists nothing"
+  installed_renderer() {
+    "$root/usr/bin/daruriv-render" --demo "$root/demo.wav" &&
+      "$root/usr/bin/daruriv-render" --program Warble "$root/demo.wav" "$root/warble.wav" &&
+      "$root/usr/bin/daruriv-render" --list | grep -q "Warble"
+  }
+  quietly "the installed renderer" installed_renderer
 }
 
 check_zip() {
   rm -f "$build"/Daruriv-*-win64.zip
-  (cd "$build" && cpack -G ZIP >/dev/null)
+  (cd "$build" && cpack -G ZIP >/dev/null 2>&1) || fail "cpack made no zip"
   local zip
   zip=$(ls "$build"/Daruriv-*-win64.zip)
   echo "$(basename "$zip"): $(cmake -E tar tf "$zip" | tr '\n' ' ')"
   (cd "$root" && cmake -E tar xf "$zip")
   for file in Daruriv.dll Daruriv.clap README.md LICENSE; do has "$file"; done
-  OBJDUMP=${OBJDUMP:-x86_64-w64-mingw32-objdump} check_module "$root/Daruriv.dll" ON
-  OBJDUMP=${OBJDUMP:-x86_64-w64-mingw32-objdump} check_module "$root/Daruriv.clap" ON clap_entry
-  wine "$build/tests/effect_host_test.exe" "$root/Daruriv.dll"
-  wine "$build/tests/processing_host_test.exe" "$root/Daruriv.dll"
-  wine "$build/tests/clap_host_test.exe" "$root/Daruriv.clap" "$root/Daruriv.dll"
-  wine "$build/tests/clap_processing_host_test.exe" "$root/Daruriv.clap" "$root/Daruriv.dll"
+  local objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
+  OBJDUMP=$objdump quietly "exports and imports of the DLL" check_module "$root/Daruriv.dll" ON
+  OBJDUMP=$objdump quietly "exports and imports of the CLAP plug-in" \
+    check_module "$root/Daruriv.clap" ON clap_entry
+  quietly "host tests of the unpacked DLL" wine "$build/tests/effect_host_test.exe" \
+    "$root/Daruriv.dll"
+  quietly "processing of the unpacked DLL" wine "$build/tests/processing_host_test.exe" \
+    "$root/Daruriv.dll"
+  quietly "host tests of the unpacked CLAP plug-in" wine "$build/tests/clap_host_test.exe" \
+    "$root/Daruriv.clap" "$root/Daruriv.dll"
+  quietly "processing of the unpacked CLAP plug-in" \
+    wine "$build/tests/clap_processing_host_test.exe" "$root/Daruriv.clap" "$root/Daruriv.dll"
 }
 
 case $kind in

@@ -1,32 +1,81 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a build needs, only those that are missing.
-# usage: scripts/deps.sh linux|all
+# Installs the Debian packages a build needs, only those that are missing, a
+# group at a time with a line for each (and apt's own progress where the
+# output is a terminal). Run it as root or as a user who may use sudo.
+# usage: scripts/deps.sh build|linux|windows|all
+#   build    the Linux plug-ins and the tools (configure with
+#            -DDARURIV_TESTS=OFF -DDARURIV_BENCH=OFF)
+#   linux    that, the Linux tests and the benchmark (the default)
+#   windows  the Windows DLL and its tests under Wine
+#   all      everything ./test.sh runs
 set -euo pipefail
 
-linux=(build-essential cmake pkg-config)
-linux+=(libgtest-dev libgmock-dev googletest libbenchmark-dev) # tests and benchmark
-linux+=(libx11-dev libxcb1-dev libxtst-dev)    # the editor window; real input in tests
-linux+=(libsndfile1-dev libpng-dev)            # the renderer and the editor picture
-linux+=(lv2-dev liblilv-dev lilv-utils sordi)  # the LV2 bundle and its tests
-extra=(g++-mingw-w64-x86-64 wine wine64 xvfb xauth)
-extra+=(ardour) # a real host, run headless by tests/ardour
-extra+=(clang-14 libclang-rt-14-dev) # the fuzzer
-# The CLAP reference host's runtime (the host comes with the shared tools),
-# its JACK probe, clicks in its windows and their pixels read back.
-extra+=(libqt6widgets6 librtaudio6 librtmidi6 jackd2 python3-jack-client python3-numpy)
-extra+=(xdotool x11-utils imagemagick)
+mode=${1:-linux}
+case $mode in build | linux | windows | all) ;; *)
+  echo "usage: $0 build|linux|windows|all" >&2
+  exit 2
+  ;;
+esac
 
-wanted=("${linux[@]}")
-[ "${1:-linux}" = all ] && wanted+=("${extra[@]}")
+# One group a line: its name, then its packages.
+groups=()
+add() { groups+=("$*"); }
+add "build tools:" build-essential cmake pkg-config
+add "plug-in and tool libraries:" libx11-dev libxcb1-dev libsndfile1-dev libpng-dev lv2-dev
+add "LV2 tools, to try the bundle:" lilv-utils
+if [ "$mode" != build ] && [ "$mode" != windows ]; then
+  add "test and benchmark libraries:" libgtest-dev libgmock-dev googletest libbenchmark-dev \
+    libxtst-dev liblilv-dev
+  add "test tools (Turtle, a virtual display):" sordi xvfb xauth
+fi
+if [ "$mode" = windows ] || [ "$mode" = all ]; then
+  add "the Windows cross-compiler and GoogleTest sources:" g++-mingw-w64-x86-64 googletest
+  add "Wine, for the Windows tests:" wine wine64
+fi
+if [ "$mode" = all ]; then
+  add "Ardour, a real host for the tests:" ardour
+  add "clang, for the fuzzer:" clang-14 libclang-rt-14-dev
+  add "lintian, for the package check:" lintian
+  # The host comes with the shared tools; its JACK probe, clicks in its
+  # windows and their pixels read back.
+  add "the CLAP reference host's runtime and its checks:" libqt6widgets6 librtaudio6 \
+    librtmidi6 jackd2 python3-jack-client python3-numpy xdotool x11-utils imagemagick
+fi
 
-missing=()
-for p in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    as_root=(false)
+  else
+    as_root=(sudo)
+  fi
+fi
+# apt's own progress on a terminal; a line a group elsewhere.
+quiet=(-qq)
+[ -t 1 ] && quiet=()
+
+updated=false
+for group in "${groups[@]}"; do
+  label=${group%%:*}
+  missing=()
+  for p in ${group#*:}; do installed "$p" || missing+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && continue
+  if [ "${as_root[*]}" = false ]; then
+    echo "deps: missing ${missing[*]}: run scripts/deps.sh $mode as root, or install sudo" >&2
+    exit 1
+  fi
+  if ! $updated; then
+    echo "deps: updating the package lists"
+    "${as_root[@]}" apt-get update "${quiet[@]}"
+    updated=true
+  fi
+  echo "deps: installing $label: ${missing[*]}"
+  if [ -t 1 ]; then
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+  else
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" \
+      >/dev/null
+  fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo=sudo
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null

@@ -8,14 +8,18 @@ target_include_directories(daruriv_claphost PUBLIC ${CMAKE_SOURCE_DIR})
 add_library(daruriv_claptest_main STATIC clap_test_main.cpp)
 target_link_libraries(daruriv_claptest_main PUBLIC daruriv_claphost daruriv_hostlib GTest::gtest)
 
-# daruriv_clap_test(name src...): run with the .clap and the VST module.
+# daruriv_clap_test(name [NO_TEST] src...): run with the .clap and the VST
+# module; NO_TEST where the caller runs it in a way of its own.
 function(daruriv_clap_test name)
-  add_executable(${name} ${ARGN})
+  cmake_parse_arguments(arg "NO_TEST" "" "" ${ARGN})
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE daruriv_claptest_main)
   target_link_options(${name} PRIVATE ${DARURIV_TEST_LINK_FLAGS})
   target_compile_definitions(${name} PRIVATE DARURIV_VERSION="${PROJECT_VERSION}")
   add_dependencies(${name} Daruriv Daruriv-clap)
-  add_test(NAME ${name} COMMAND ${name} $<TARGET_FILE:Daruriv-clap> $<TARGET_FILE:Daruriv>)
+  if(NOT arg_NO_TEST)
+    add_test(NAME ${name} COMMAND ${name} $<TARGET_FILE:Daruriv-clap> $<TARGET_FILE:Daruriv>)
+  endif()
 endfunction()
 
 daruriv_clap_test(clap_host_test clap_host_test.cpp)
@@ -59,10 +63,9 @@ endif()
 
 # The window: the host's parent, XTest input and the pixels read back, each
 # run on an X server of its own where Xvfb is at hand.
-daruriv_clap_test(clap_gui_host_test clap_gui_host_test.cpp)
+daruriv_clap_test(clap_gui_host_test ${own_display} clap_gui_host_test.cpp)
 target_link_libraries(clap_gui_host_test PRIVATE gui_window)
 if(NOT WIN32 AND XVFB_RUN)
-  set_tests_properties(clap_gui_host_test PROPERTIES DISABLED TRUE)
   add_test(NAME clap_gui_host_test_xvfb
     COMMAND ${xvfb} $<TARGET_FILE:clap_gui_host_test> $<TARGET_FILE:Daruriv-clap>
             $<TARGET_FILE:Daruriv>)

@@ -40,21 +40,27 @@ daruriv_unit_test(gui_toolkit_test LIBS daruriv_gui
 daruriv_unit_test(editor_headless_test LIBS daruriv_core gui_expected
   SOURCES editor_headless_test.cpp ${gui_unit_resources})
 
-daruriv_host_test(gui_host_test gui_host_test.cpp)
+# The host tests skip without a display. Where Xvfb is at hand each runs on a
+# server of its own instead, and only so: windows of tests running side by
+# side on one server would cover each other's pixels, and XTest input needs a
+# server to itself.
+if(NOT WIN32)
+  find_program(XVFB_RUN xvfb-run)
+endif()
+set(own_display)
+if(XVFB_RUN)
+  set(own_display NO_TEST)
+endif()
+daruriv_host_test(gui_host_test ${own_display} gui_host_test.cpp)
 target_link_libraries(gui_host_test PRIVATE gui_window)
-daruriv_host_test(editor_input_host_test editor_input_host_test.cpp)
+daruriv_host_test(editor_input_host_test ${own_display} editor_input_host_test.cpp)
 target_link_libraries(editor_input_host_test PRIVATE gui_window)
-daruriv_host_test(editor_lifecycle_host_test editor_lifecycle_host_test.cpp)
+daruriv_host_test(editor_lifecycle_host_test ${own_display} editor_lifecycle_host_test.cpp)
 target_link_libraries(editor_lifecycle_host_test PRIVATE gui_window)
 if(WIN32)
   target_link_libraries(editor_lifecycle_host_test PRIVATE ole32) # the host's own COM
 endif()
 if(NOT WIN32)
-  # The host tests skip without a display. Where Xvfb is at hand each runs on
-  # a server of its own instead: windows of tests running side by side on one
-  # server would cover each other's pixels, and XTest input needs a server to
-  # itself.
-  find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
     set(xvfb ${XVFB_RUN} -a -s "-screen 0 1024x768x24")
     add_test(NAME gui_host_test_xvfb
@@ -64,8 +70,6 @@ if(NOT WIN32)
     add_test(NAME editor_lifecycle_concurrency_xvfb
       COMMAND ${xvfb} $<TARGET_FILE:editor_lifecycle_host_test> --gtest_filter=*Thread*
               $<TARGET_FILE:Daruriv>)
-    set_tests_properties(gui_host_test editor_lifecycle_host_test editor_input_host_test
-      PROPERTIES DISABLED TRUE)
     add_test(NAME editor_input_host_test_xvfb
       COMMAND ${xvfb} $<TARGET_FILE:editor_input_host_test> $<TARGET_FILE:Daruriv>)
     # The drag with automation from another thread, for the ThreadSanitizer run.

@@ -64,6 +64,22 @@ int ParentWindow::children() const {
     return n;
 }
 
+void ParentWindow::paint(uint32_t rgb) {
+    HDC dc = GetDC(hwndOf(hwnd));
+    HBRUSH brush = CreateSolidBrush(RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
+    RECT r{};
+    GetClientRect(hwndOf(hwnd), &r);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    ReleaseDC(hwndOf(hwnd), dc);
+}
+
+void ParentWindow::resizeChild(int width, int height) {
+    SetWindowPos(hwndOf(childHandle()), nullptr, 0, 0, width, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+}
+
 Image ParentWindow::child() const {
     Image img;
     HWND c = hwndOf(childHandle());
@@ -175,6 +191,24 @@ int ParentWindow::children() const {
     XQueryTree(sharedDisplay(), window, &root, &parent, &list, &n);
     if (list) XFree(list);
     return int(n);
+}
+
+void ParentWindow::paint(uint32_t rgb) {
+    Display* display = sharedDisplay();
+    XWindowAttributes a;
+    XGetWindowAttributes(display, window, &a);
+    const unsigned long pixel = (rgb >> 16 & 0xFF) * (a.visual->red_mask / 0xFF) +
+                                (rgb >> 8 & 0xFF) * (a.visual->green_mask / 0xFF) +
+                                (rgb & 0xFF) * (a.visual->blue_mask / 0xFF);
+    XSetWindowBackground(display, window, pixel);
+    XClearWindow(display, window);
+    XSync(display, False);
+}
+
+void ParentWindow::resizeChild(int width, int height) {
+    XResizeWindow(sharedDisplay(), Window(reinterpret_cast<uintptr_t>(childHandle())),
+                  unsigned(width), unsigned(height));
+    XSync(sharedDisplay(), False);
 }
 
 Image ParentWindow::child() const {

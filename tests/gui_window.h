@@ -27,6 +27,10 @@ public:
     void childOrigin(int& x, int& y) const;
     void pump();
     int children() const;
+    // Fills the parent's own area, which the child's window covers.
+    void paint(uint32_t rgb);
+    // As a host stretches its child.
+    void resizeChild(int width, int height);
     Image child() const;
     // How the child's pixels differ from `expected`, "" when they agree. The
     // editor draws over a connection of its own, which may not have reached

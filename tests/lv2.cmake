@@ -6,7 +6,7 @@ if(TARGET daruriv_lv2)
   if(LILV_FOUND)
     add_executable(lv2_host_test lv2_host_test.cpp lv2_bundle.cpp)
     target_include_directories(lv2_host_test PRIVATE ${LV2_INCLUDE_DIR})
-    target_link_libraries(lv2_host_test PRIVATE daruriv_hostlib daruriv_tables GTest::gtest
+    target_link_libraries(lv2_host_test PRIVATE daruriv_hostlib daruriv_info GTest::gtest
       PkgConfig::LILV)
     add_dependencies(lv2_host_test Daruriv daruriv_lv2)
     add_test(NAME lv2_host_test
@@ -18,11 +18,11 @@ if(TARGET daruriv_lv2)
     target_include_directories(lv2_ui_host_test PRIVATE ${LV2_INCLUDE_DIR})
     target_link_libraries(lv2_ui_host_test PRIVATE gui_window PkgConfig::LILV ${CMAKE_DL_LIBS})
     add_dependencies(lv2_ui_host_test daruriv_lv2_ui)
-    add_test(NAME lv2_ui_host_test COMMAND lv2_ui_host_test ${DARURIV_LV2_BUNDLE})
     if(XVFB_RUN)
-      set_tests_properties(lv2_ui_host_test PROPERTIES DISABLED TRUE)
       add_test(NAME lv2_ui_host_test_xvfb
         COMMAND ${xvfb} $<TARGET_FILE:lv2_ui_host_test> ${DARURIV_LV2_BUNDLE})
+    else()
+      add_test(NAME lv2_ui_host_test COMMAND lv2_ui_host_test ${DARURIV_LV2_BUNDLE})
     endif()
   else()
     message(STATUS "lilv not found (Debian: liblilv-dev): no LV2 host test")
@@ -42,7 +42,7 @@ if(TARGET daruriv_lv2 AND DARURIV_LV2APPLY AND DARURIV_TOOLS)
     set(sanitized sanitized)
   endif()
   add_test(NAME lv2_tools_test
-    COMMAND lv2_tools_test ${DARURIV_LV2_BUNDLE} ${CMAKE_BINARY_DIR}
+    COMMAND lv2_tools_test ${DARURIV_LV2_BUNDLE} ${DARURIV_LV2_PATH}
             $<TARGET_FILE:daruriv-render> $<TARGET_FILE:Daruriv> ${sanitized})
 elseif(TARGET daruriv_lv2)
   message(STATUS "lv2apply not found (Debian: lilv-utils): no test of the LV2 tools")

@@ -23,6 +23,7 @@
 
 #include "info/parameters.h"
 #include "tests/effect_fixture.h"
+#include "loader/lv2_urid_map.h"
 #include "tests/lv2_bundle.h"
 #include "tests/stereo_signal.h"
 
@@ -37,23 +38,6 @@ constexpr uint32_t kNumPorts = 10, kFirstControl = 4, kNumControls = 6, kRateMod
 const char* const kSymbols[kNumPorts] = {
     "in_l",          "in_r",          "out_l",        "out_r", "tremolo_depth",
     "tremolo_speed", "stereo_panner", "panner_speed", "mix",   "rate_mode"};
-
-// The URID map that lilv needs to read a preset's values.
-class UridMap {
-public:
-    LV2_URID_Map feature{this, &UridMap::map};
-    LV2_URID id(const char* uri) { return map(this, uri); }
-
-private:
-    static LV2_URID map(LV2_URID_Map_Handle handle, const char* uri) {
-        std::vector<std::string>& uris = static_cast<UridMap*>(handle)->uris;
-        for (size_t i = 0; i < uris.size(); ++i)
-            if (uris[i] == uri) return LV2_URID(i + 1);
-        uris.emplace_back(uri);
-        return LV2_URID(uris.size());
-    }
-    std::vector<std::string> uris;
-};
 
 // The bundle loaded into a lilv world of its own, and its binary opened by hand.
 struct Bundle : Lv2Bundle {
@@ -356,6 +340,40 @@ TEST_F(Lv2Host, OutputEqualsTheVstModuleAtAnyRateAndBlocking) {
                                         << (c.inPlace ? ", in place" : ""));
         renew();
         compare(c.rate, c.blocks, c.hold, c.inPlace);
+    }
+}
+
+// The bundle does not declare lv2:inPlaceBroken, so any output may share a
+// buffer with any input: crossed channels and the half-crossed layouts give
+// what separate buffers give, with the paths off (a dry setting) or running.
+TEST_F(Lv2Host, OutputsOnEitherInputBufferGiveTheOutputOfSeparateBuffers) {
+    struct Layout {
+        int left, right; // 0 and 1 the inputs, 2 and 3 buffers of their own
+    };
+    const Layout layouts[] = {{1, 0}, {1, 3}, {2, 0}, {0, 1}, {2, 3}};
+    const Values dry = {{0, 0.5f, 0, 0.5f, 1, 7}};
+    const Stereo in = noise(2500, 16);
+    for (const Values& settings : {dry, kSettings[0], kSettings[5]}) {
+        Stereo outputs[sizeof layouts / sizeof layouts[0]] = {Stereo(0), Stereo(0), Stereo(0),
+                                                              Stereo(0), Stereo(0)};
+        for (size_t l = 0; l < sizeof layouts / sizeof layouts[0]; ++l) {
+            Lv2Instance instance(bundle.descriptor, 48000);
+            ASSERT_NE(instance.handle, nullptr);
+            instance.controls = settings;
+            std::vector<float> buffers[4] = {in.ch[0], in.ch[1], Stereo(in.size()).ch[0],
+                                             Stereo(in.size()).ch[1]};
+            for (size_t pos = 0; pos < in.size(); pos += 500) {
+                const float* lin[2] = {&buffers[0][pos], &buffers[1][pos]};
+                float* lout[2] = {&buffers[layouts[l].left][pos], &buffers[layouts[l].right][pos]};
+                instance.run(lin, lout, 500);
+            }
+            outputs[l].ch[0] = buffers[layouts[l].left];
+            outputs[l].ch[1] = buffers[layouts[l].right];
+        }
+        for (size_t l = 0; l + 1 < sizeof layouts / sizeof layouts[0]; ++l)
+            EXPECT_EQ(firstDifference(outputs[l], outputs[4]), -1)
+                << "outputs on buffers " << layouts[l].left << " and " << layouts[l].right
+                << ", depth " << settings.v[0] << " amount " << settings.v[2];
     }
 }
 

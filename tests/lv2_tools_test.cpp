@@ -16,6 +16,7 @@
 
 #include "tests/child_process.h"
 #include "tests/sound_file.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -31,23 +32,12 @@ long firstDifference(const Sound& a, const Sound& b) {
     return -1;
 }
 
-class Lv2Tools : public testing::Test {
+class Lv2Tools : public TempFolderTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lv2_tools_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-
-    // A program from PATH (or by path), with LV2_PATH at the build tree.
+    // A program from PATH (or by path), with LV2_PATH at the build's folder of bundles.
     ChildResult run(const std::vector<std::string>& args) const {
         return runChild(args, {path(""), {{"LV2_PATH", gLv2Path}}, 0});
     }
-
-    std::string dir;
 };
 
 std::vector<std::string> turtleFiles() {
@@ -84,6 +74,7 @@ std::string section(const std::string& text, const std::string& heading, const c
 TEST_F(Lv2Tools, Lv2infoListsPortsRangesScalePointsAndPresets) {
     const ChildResult r = run({"lv2info", kUri});
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "") << "the build's LV2_PATH holds nothing but bundles";
     const std::string& info = r.out;
     for (const char* line : {"Name:              Daruriv 64", "Author:            Zodovud Music",
                              "Optional Features: http://lv2plug.in/ns/lv2core#hardRTCapable"})
@@ -232,6 +223,7 @@ TEST_F(Lv2Tools, Lv2applyEqualsDarurivRenderSampleForSample) {
         ASSERT_EQ(r.status, 0) << r.err;
         const ChildResult a = run(apply);
         ASSERT_EQ(a.status, 0) << a.err;
+        EXPECT_EQ(a.err, "");
         const Sound expected = readSound(vst), got = readSound(lv2);
         ASSERT_EQ(expected.channels, 2);
         ASSERT_EQ(expected.samples.size(), size_t(2 * 30011));

@@ -99,6 +99,11 @@ struct Recorder {
             std::snprintf(text, sizeof text, "%u %.4f", port, double(value));
         self.calls.push_back(text);
     }
+    static int resize(LV2UI_Feature_Handle handle, int width, int height) {
+        static_cast<Recorder*>(handle)->calls.push_back("resize " + std::to_string(width) + "x" +
+                                                        std::to_string(height));
+        return 0;
+    }
     static void touch(LV2UI_Feature_Handle handle, uint32_t port, bool grabbed) {
         static_cast<Recorder*>(handle)->calls.push_back("touch " + std::to_string(port) +
                                                         (grabbed ? " on" : " off"));
@@ -127,12 +132,14 @@ protected:
         close();
     }
 
-    // The UI in the parent, with the features a host offers, and idled once.
-    void open(bool withTouch = true) {
+    // The UI in the parent, with the features a host offers (or only the
+    // one it needs), and idled once.
+    void open(bool withOptional = true) {
         const LV2_Feature parentFeature{LV2_UI__parent, parent.handle()};
         const LV2_Feature touchFeature{LV2_UI__touch, &touch};
-        const LV2_Feature* features[] = {&parentFeature, withTouch ? &touchFeature : nullptr,
-                                         nullptr};
+        const LV2_Feature resizeFeature{LV2_UI__resize, &resize};
+        const LV2_Feature* features[] = {&parentFeature, withOptional ? &touchFeature : nullptr,
+                                         &resizeFeature, nullptr};
         LV2UI_Widget widget = nullptr;
         open(features, &widget);
         EXPECT_EQ(widget, parent.childHandle());
@@ -209,6 +216,7 @@ protected:
     UiBinary ui;
     Recorder recorder;
     LV2UI_Touch touch{&recorder, &Recorder::touch};
+    LV2UI_Resize resize{&recorder, &Recorder::resize};
     ParentWindow parent;
     LV2UI_Handle handle = nullptr;
     const LV2UI_Idle_Interface* idleInterface = nullptr;
@@ -222,7 +230,8 @@ TEST_F(Lv2WindowTest, TheBundleOffersAnX11WindowThatEmbedsInTheHostsParent) {
     EXPECT_STREQ(lilv_node_as_uri(lilv_ui_get_uri(ui.ui)), "urn:zodovud:daruriv:ui");
     EXPECT_EQ(ui.objects(LV2_CORE__requiredFeature), std::vector<std::string>{LV2_UI__parent});
     EXPECT_EQ(ui.objects(LV2_CORE__optionalFeature),
-              (std::vector<std::string>{LV2_UI__idleInterface, LV2_UI__touch}));
+              (std::vector<std::string>{LV2_UI__fixedSize, LV2_UI__idleInterface,
+                                        LV2_UI__noUserResize, LV2_UI__resize, LV2_UI__touch}));
     EXPECT_EQ(ui.objects(LV2_CORE__extensionData), std::vector<std::string>{LV2_UI__idleInterface});
     EXPECT_EQ(ui.entry(1), nullptr);
     EXPECT_EQ(ui.descriptor->extension_data(LV2_UI__showInterface), nullptr);
@@ -241,7 +250,32 @@ TEST_F(Lv2WindowTest, TheBundleOffersAnX11WindowThatEmbedsInTheHostsParent) {
     EXPECT_EQ(parent.child().height, 400);
     close();
     EXPECT_EQ(parent.children(), 0);
-    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"resize 253x400"});
+}
+
+// A host may stretch the UI's window over its own (Ardour makes it as wide as
+// its toolbar): all of it shows the panel or the artwork's edge colour, never
+// what the host had there before.
+TEST_F(Lv2WindowTest, AWindowMadeLargerThanThePanelShowsNoForeignPixel) {
+    open();
+    start(0.5f, 8.0f);
+    const Image panel = composeEditor(held());
+    const uint32_t edge = panel.at(panel.width - 1, panel.height - 1);
+    Image expected;
+    expected.width = 300;
+    expected.height = 450;
+    expected.pixels.assign(size_t(expected.width) * size_t(expected.height), edge);
+    for (int y = 0; y < panel.height; ++y)
+        for (int x = 0; x < panel.width; ++x)
+            expected.pixels[size_t(y) * size_t(expected.width) + size_t(x)] = panel.at(x, y);
+    parent.paint(0xFF00FF);
+    parent.resizeChild(expected.width, expected.height);
+    std::string difference = "never idled";
+    for (int pass = 0; pass < 100 && !difference.empty(); ++pass) {
+        idle();
+        difference = compareImages(expected, parent.child());
+    }
+    EXPECT_EQ(difference, "");
 }
 
 TEST_F(Lv2WindowTest, GesturesWriteTheirPortBetweenTouchesAndShowWithoutAnEcho) {
@@ -318,14 +352,17 @@ TEST_F(Lv2WindowTest, NullsFromTheHostAreRefusedOrLeftOut) {
     const LV2_Feature parentFeature{LV2_UI__parent, parent.handle()};
     LV2UI_Touch noTouch{&recorder, nullptr};
     const LV2_Feature touchFeature{LV2_UI__touch, &noTouch};
-    const LV2_Feature* features[] = {&noUri, &parentFeature, &touchFeature, nullptr};
+    LV2UI_Resize noResize{&recorder, nullptr};
+    const LV2_Feature resizeFeature{LV2_UI__resize, &noResize};
+    const LV2_Feature* features[] = {&noUri, &parentFeature, &touchFeature, &resizeFeature,
+                                     nullptr};
     LV2UI_Widget widget = nullptr;
     EXPECT_EQ(instantiate(nullptr, &widget, features), nullptr) << "no write function";
     parent.pump();
     EXPECT_EQ(parent.children(), 0);
 
-    // No widget to hand back, a feature without a URI, a touch without its
-    // function; a port event without its value.
+    // No widget to hand back, a feature without a URI, a touch and a resize
+    // without their functions; a port event without its value.
     open(features, nullptr);
     float* const none = nullptr;
     ui.descriptor->port_event(handle, kMixPort, sizeof(float), 0, none);

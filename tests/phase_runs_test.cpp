@@ -19,6 +19,7 @@
 #include <xmmintrin.h>
 
 #include "dsp/oscillator.h"
+#include "dsp/phase_runs.h"
 
 namespace {
 

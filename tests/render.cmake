@@ -1,4 +1,5 @@
-# daruriv-render, run as a subprocess against the built module.
+# daruriv-render, run as a subprocess against the built module, and the
+# editor picture tool.
 if(NOT WIN32 AND DARURIV_TOOLS AND EXISTS ${CMAKE_SOURCE_DIR}/tools/render/CMakeLists.txt)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
@@ -8,4 +9,14 @@ if(NOT WIN32 AND DARURIV_TOOLS AND EXISTS ${CMAKE_SOURCE_DIR}/tools/render/CMake
   add_dependencies(render_test daruriv-render Daruriv)
   add_test(NAME render_test
     COMMAND render_test $<TARGET_FILE:daruriv-render> $<TARGET_FILE:Daruriv> ${PROJECT_VERSION})
+endif()
+
+# daruriv-editor-png, run as a subprocess.
+if(NOT WIN32 AND DARURIV_TOOLS)
+  add_executable(editor_png_test editor_png_test.cpp child_process.cpp)
+  target_include_directories(editor_png_test PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(editor_png_test PRIVATE GTest::gtest)
+  add_dependencies(editor_png_test daruriv-editor-png)
+  add_test(NAME editor_png_test
+    COMMAND editor_png_test $<TARGET_FILE:daruriv-editor-png> ${PROJECT_VERSION})
 endif()

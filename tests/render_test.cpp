@@ -18,22 +18,14 @@
 #include "tests/child_process.h"
 #include "tests/reference_dsp.h"
 #include "tests/sound_file.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
 std::string gRenderer, gModule, gVersion;
 
-class RenderTest : public testing::Test {
+class RenderTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/render_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-
     // Standard output and error go to files outside the test's folder.
     ChildResult run(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0) const {
         std::vector<std::string> argv{gRenderer};
@@ -56,8 +48,6 @@ protected:
         closedir(folder);
         return stray;
     }
-
-    std::string dir;
 };
 
 struct ReferenceSettings {
@@ -117,10 +107,16 @@ TEST_F(RenderTest, OutputEqualsTheModelSampleForSample) {
          ghosts96, nullptr},
         {"unknown rate keeps mode 7 and says so", 2, 22050, 30011,
          {"--program", "Undulate"}, undulate, "rate mode 44.1"},
+        {"a rate far above the lamps names the nearest", 2, 192000, 30011,
+         {"--program", "Undulate"}, undulate, "; --rate-mode 96 comes nearest (2 times as fast)"},
         {"Sample Rate set directly wins over auto", 2, 44100, 30011,
          {"--program", "Waves", "--set", "Sample Rate=9"}, waves88, nullptr},
         {"Sample Rate by the name of its lamp", 2, 44100, 30011,
          {"--program", "Waves", "--set", "Sample Rate=88.2"}, waves88, nullptr},
+        {"parameters by number; a whole mode written as a decimal", 2, 44100, 30011,
+         {"--program", "Waves", "--set", "5=9.0"}, waves88, nullptr},
+        {"--rate-mode takes the mode numbers as --set does", 2, 44100, 30011,
+         {"--program", "Waves", "--rate-mode", "9"}, waves88, nullptr},
     };
     // clang-format on
     for (const RenderCase& c : cases) {
@@ -157,9 +153,12 @@ TEST_F(RenderTest, ListShowsTheSettingsAsAHostDoes) {
     ChildResult r =
         run({"--list", "--program", "SlowHand", "--set", "Mix=0.25", "--rate-mode", "48"});
     ASSERT_EQ(r.status, 0) << r.err;
+    // The host's texts, and beside them what the window shows.
     for (const char* text : {"Wurli Classic", "*  3  SlowHand", "9  Rotary", "Tremolo Depth",
-                             "1.000000 amount", "0.140000 amount", "0.250000 percent  0 to 1",
-                             "8 Hz       7 to 10, or 44.1, 48, 88.2, 96"})
+                             "1.000000 amount   1 of 0 to 1", "0.140000 amount   0.14 of 0 to 1",
+                             "0.250000 percent  0.25 of 0 to 1", "8 Hz       lamp 48 kHz",
+                             "\"Sample Rate\" takes a whole number from 7 to 10, or a lamp: "
+                             "44.1, 48, 88.2, 96"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text << " missing in\n" << r.out;
 }
 
@@ -194,6 +193,89 @@ TEST_F(RenderTest, DemoIsAFixedStereoSoundThatRendersThroughAProgram) {
     ChildResult r = run({"--program", "Waves", path("demo.wav"), path("waves.wav")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readSound(path("waves.wav")).frames(), demo.frames());
+}
+
+// Integer output clips what lies beyond full scale; the run says how much,
+// once, and still succeeds. Float output keeps it all.
+TEST_F(RenderTest, ClippingIsCountedAndWarnedOfOnce) {
+    const ReferenceSettings dry{0.635f, 0.175f, 0.0f, 0.0f, 0.0f, 7};
+    Sound loud = testSignal(2, 44100, 20000, 1.1); // peaks at 2.0
+    ASSERT_TRUE(writeSound(path("loud.wav"), loud));
+    size_t beyond = 0;
+    for (float x : referenceRender(loud, dry).samples)
+        beyond += std::fabs(x) > 1.0f;
+    ASSERT_GT(beyond, 1000u);
+    const struct {
+        const char* subtype;
+        bool clips;
+    } cases[] = {{"pcm16", true}, {"pcm24", true}, {"float", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subtype);
+        ChildResult r =
+            run({"--set", "Mix=0", "--subtype", c.subtype, path("loud.wav"), path("out.wav")});
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (c.clips)
+            EXPECT_EQ(r.err, "daruriv-render: warning: " + std::to_string(beyond) +
+                                 " samples were beyond full scale (peak 2) and are clipped in '" +
+                                 path("out.wav") + "'; --subtype float keeps them\n");
+        else
+            EXPECT_EQ(r.err, "");
+    }
+}
+
+// Where libsndfile writes MP3, an MP3 (also one named .wav) renders to WAV
+// as PCM: the container cannot hold MPEG samples, whatever its format check says.
+TEST_F(RenderTest, CompressedInputGetsASampleFormatTheOutputHolds) {
+    Sound sound = testSignal(2, 44100, 44100, 0.05);
+    sound.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    if (!writeSound(path("in.mp3"), sound)) GTEST_SKIP() << "this libsndfile writes no MP3";
+    ASSERT_EQ(std::system(("cp '" + path("in.mp3") + "' '" + path("mp3.wav") + "'").c_str()), 0);
+    for (const char* input : {"in.mp3", "mp3.wav"}) {
+        SCOPED_TRACE(input);
+        ChildResult r = run({path(input), path("out.wav")});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("cannot hold MPEG Layer III samples: writing Signed 24 bit PCM"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(readSound(path("out.wav")).format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+    }
+    ChildResult r = run({"--format", "wav", "--subtype", "mp3", path("in.mp3"), path("o.wav")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--subtype mp3 cannot be written to WAV"), std::string::npos) << r.err;
+}
+
+TEST_F(RenderTest, DemoTakesTheFormatItsNameAsks) {
+    const struct {
+        const char* name;
+        int major;
+    } cases[] = {{"demo.flac", SF_FORMAT_FLAC},
+                 {"demo.mp3", SF_FORMAT_MPEG},
+                 {"demo.WAV", SF_FORMAT_WAV},
+                 {"demo", SF_FORMAT_WAV}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildResult r = run({"--demo", path(c.name)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Sound demo = readSound(path(c.name));
+        EXPECT_EQ(demo.format & SF_FORMAT_TYPEMASK, c.major);
+        EXPECT_EQ(demo.channels, 2);
+    }
+}
+
+// The user's own module folder is $HOME/.vst, as for the hosts, whatever the
+// passwd entry says.
+TEST_F(RenderTest, FindsTheModuleInHomeDotVst) {
+    for (const char* folder : {"bin", "home", "home/.vst", "elsewhere"})
+        ASSERT_EQ(mkdir(path(folder).c_str(), 0755), 0);
+    const std::string renderer = path("bin/daruriv-render");
+    ASSERT_EQ(std::system(("cp '" + gRenderer + "' '" + renderer + "'").c_str()), 0);
+    ASSERT_EQ(symlink(gModule.c_str(), path("home/.vst/Daruriv.so").c_str()), 0);
+    ChildResult found = runChild({renderer, "--list"}, {dir, {{"HOME", path("home")}}, 0});
+    EXPECT_EQ(found.status, 0) << found.err;
+    EXPECT_NE(found.out.find("Warble"), std::string::npos);
+    ChildResult missing = runChild({renderer, "--list"}, {dir, {{"HOME", path("elsewhere")}}, 0});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("cannot find Daruriv.so"), std::string::npos) << missing.err;
 }
 
 struct ErrorCase {
@@ -231,8 +313,10 @@ TEST_F(RenderTest, BadInputFailsWithOneLineAndTouchesNoFile) {
         {"value that is not a number", {"--set", "Mix=loud", "IN", "OUT"}, "'loud' is not a number"},
         {"knob above its range", {"--set", "Mix=1.5", "IN", "OUT"}, "'1.5' is outside its range (0 to 1)"},
         {"knob below its range", {"--set", "Tremolo Depth=-0.1", "IN", "OUT"}, "(0 to 1)"},
-        {"rate mode above its range", {"--set", "Sample Rate=11", "IN", "OUT"}, "(7 to 10, or 44.1"},
-        {"rate mode between two modes", {"--set", "Sample Rate=7.5", "IN", "OUT"}, "(7 to 10"},
+        {"rate mode above its range", {"--set", "Sample Rate=11", "IN", "OUT"}, "'11' is not a rate mode: a whole number from 7 to 10, or a lamp: 44.1, 48, 88.2, 96"},
+        {"rate mode between two modes", {"--set", "Sample Rate=7.5", "IN", "OUT"}, "'7.5' is not a rate mode: a whole number"},
+        {"--rate-mode between two modes", {"--rate-mode", "7.5", "IN", "OUT"}, "--rate-mode: '7.5' is not a rate mode"},
+        {"parameter number out of range", {"--set", "6=1", "IN", "OUT"}, "unknown parameter 6: parameters are numbered 0 to 5"},
         {"output folder missing", {"IN", "DIR/sub/none/out.wav"}, "cannot write"},
         {"plot folder missing", {"--plot", "DIR/sub/none/p.svg", "IN", "OUT"}, "cannot write"},
         {"output is the input", {"IN", "IN"}, "it is the input file"},
@@ -343,7 +427,9 @@ TEST_F(RenderTest, VersionAndHelp) {
     EXPECT_EQ(version.out, "daruriv-render " + gVersion + "\n");
     ChildResult help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* text : {"Usage:", "0 to 1", "7 to 10 or 44.1, 48, 88.2, 96", "--version"})
+    for (const char* text :
+         {"Usage:", "knobs take 0 to 1", "7 to 10, or a lamp: 44.1, 48, 88.2, 96",
+          "(default 44100)", "--version"})
         EXPECT_NE(help.out.find(text), std::string::npos) << text;
 }
 

@@ -2,6 +2,7 @@
 // request with extreme arguments, blocks of awkward sizes, and many instances.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -140,6 +141,61 @@ TEST_F(Blocks, AnySizesGiveTheOutputOfOneBigBlock) {
                 << "blocks of " << sizes[0] << (sizes.size() > 1 ? " and more" : "")
                 << (inPlace ? ", in place" : ", out of place");
         }
+    }
+}
+
+// Where a host points each output: at either input buffer, or at a buffer of
+// its own. Same-channel in place, crossed channels and the half-crossed ones
+// must all give the output of separate buffers, bit for bit.
+struct Layout {
+    int left, right; // 0 the left input, 1 the right input, 2 and 3 buffers apart
+};
+const Layout kLayouts[] = {{1, 0}, {1, 3}, {2, 0}, {0, 1}, {0, 3}, {2, 1}};
+
+// Both paths off, each alone, and both: every branch of the processing.
+const float kPathSettings[][6] = {
+    {0, 0.5f, 0, 0.5f, 1, 7},
+    {0.8f, 0.6f, 0, 0.5f, 0.7f, 8},
+    {0, 0.5f, 0.9f, 0.4f, 0.6f, 9},
+    {0.9f, 0.6f, 0.8f, 0.4f, 0.7f, 10},
+};
+
+class Aliasing : public EffectFixture {
+protected:
+    // The input through a fresh instance in blocks of 1000 and 37 frames, the
+    // outputs where the layout puts them; returns what the outputs hold.
+    Stereo run(const float (&settings)[6], const Stereo& in, Layout layout) {
+        renew();
+        for (int32_t i = 0; i < 6; ++i)
+            set(i, settings[i]);
+        const size_t frames = in.left.size();
+        std::vector<float> buffers[4] = {in.left, in.right, std::vector<float>(frames, 12345.0f),
+                                         std::vector<float>(frames, 12345.0f)};
+        for (size_t pos = 0, b = 0; pos < frames; ++b) {
+            const size_t n = std::min<size_t>(b % 2 ? 37 : 1000, frames - pos);
+            float* inputs[2] = {&buffers[0][pos], &buffers[1][pos]};
+            float* outputs[2] = {&buffers[layout.left][pos], &buffers[layout.right][pos]};
+            effect->processReplacing(effect, inputs, outputs, int32_t(n));
+            pos += n;
+        }
+        Stereo out(0);
+        out.left = buffers[layout.left], out.right = buffers[layout.right];
+        return out;
+    }
+};
+
+TEST_F(Aliasing, OutputsOnAnyInputBufferGiveTheOutputOfSeparateBuffers) {
+    Stereo in(3001);
+    std::mt19937 rng(16);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    for (size_t i = 0; i < in.left.size(); ++i)
+        in.left[i] = sample(rng), in.right[i] = sample(rng);
+    for (const auto& settings : kPathSettings) {
+        const Stereo apart = run(settings, in, {2, 3});
+        for (const Layout& layout : kLayouts)
+            EXPECT_TRUE(run(settings, in, layout) == apart)
+                << "outputs on buffers " << layout.left << " and " << layout.right << ", depth "
+                << settings[0] << " amount " << settings[2];
     }
 }
 

@@ -8,6 +8,7 @@
 #define XK_XKB_KEYS
 #include <X11/keysymdef.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -105,6 +106,8 @@ private:
     };
     static const Route kRoutes[];
     void onExpose(const xcb_generic_event_t& event);
+    void paintBeyondFrame(const CRect& exposed);
+    void declareFixedSize(uint16_t width, uint16_t height);
     void onButtonPress(const xcb_generic_event_t& event);
     void onButtonRelease(const xcb_generic_event_t& event);
     void onMotion(const xcb_generic_event_t& event);
@@ -188,6 +191,7 @@ bool X11Window::create(xcb_window_t parent) {
     native = reinterpret_cast<void*>(uintptr_t(window));
     gc = xcb_generate_id(connection);
     xcb_create_gc(connection, gc, window, 0, nullptr);
+    declareFixedSize(width, height);
     xcb_map_window(connection, window);
     xcb_flush(connection);
     return true;
@@ -235,9 +239,46 @@ void X11Window::present(const CRect& area) {
     xcb_flush(connection);
 }
 
+// Min and max size in WM_NORMAL_HINTS: embedders that read them (suil, and
+// with it Ardour) keep the window at the frame's size instead of stretching it.
+void X11Window::declareFixedSize(uint16_t width, uint16_t height) {
+    constexpr uint32_t kMinSize = 1 << 4, kMaxSize = 1 << 5, kBaseSize = 1 << 8;
+    // flags, x, y, width, height, min, max, increments, aspects, base, gravity
+    uint32_t hints[18] = {kMinSize | kMaxSize | kBaseSize};
+    hints[5] = hints[7] = hints[15] = width;
+    hints[6] = hints[8] = hints[16] = height;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+}
+
 void X11Window::onExpose(const xcb_generic_event_t& event) {
     const auto& e = reinterpret_cast<const xcb_expose_event_t&>(event);
-    frame.invalidate(CRect(e.x, e.y, e.x + e.width, e.y + e.height));
+    const CRect exposed(e.x, e.y, e.x + e.width, e.y + e.height);
+    frame.invalidate(exposed);
+    paintBeyondFrame(exposed);
+}
+
+// A host may make the window larger than the frame. The window has no
+// background of its own (so the frame never flickers), so what lies beyond
+// the frame is filled with the colour of the artwork's bottom-right corner:
+// never the stale pixels of whatever was there before.
+void X11Window::paintBeyondFrame(const CRect& exposed) {
+    const int32_t width = frame.getWidth(), height = frame.getHeight();
+    if (width <= 0 || height <= 0) return;
+    const CRect right(std::max(width, exposed.left), exposed.top, exposed.right, exposed.bottom);
+    const CRect below(exposed.left, std::max(height, exposed.top), std::min(width, exposed.right),
+                      exposed.bottom);
+    xcb_rectangle_t parts[2];
+    uint32_t count = 0;
+    for (const CRect& part : {right, below})
+        if (!part.isEmpty())
+            parts[count++] = {int16_t(part.left), int16_t(part.top), uint16_t(part.width()),
+                              uint16_t(part.height())};
+    if (!count) return;
+    const uint32_t edge = pixelOf(frame.prepareSurface()[size_t(width) * size_t(height) - 1]);
+    xcb_change_gc(connection, gc, XCB_GC_FOREGROUND, &edge);
+    xcb_poly_fill_rectangle(connection, window, gc, count, parts);
+    xcb_flush(connection);
 }
 
 // Button 1 acts; 4 and 5 are the wheel's notches up and down; the middle and

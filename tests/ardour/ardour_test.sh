@@ -8,7 +8,8 @@
 #   TYPE LXVST: HOST_MODULE is the .so, ID the effect name Ardour lists;
 #   TYPE LV2:   HOST_MODULE is the bundle folder, ID the plug-in URI.
 # daruriv-render runs VST_MODULE. Exit status 77 (skipped) without Ardour.
-# KEEP=1 keeps the work folder (session, logs, files) for a look.
+# KEEP=1 keeps the work folder (session, logs, files) for a look, and says
+# where it is.
 set -euo pipefail
 check=$1 render=$2 vst_module=$3 kind=$4 host_module=$5 id=$6
 case $kind in LXVST | LV2) ;; *) echo "unknown plug-in type $kind" >&2; exit 2 ;; esac
@@ -29,7 +30,7 @@ period=144016
 rate=44100 frames=88200 track=Daruriv name=check
 
 work=$(mktemp -d /tmp/daruriv-ardour.XXXXXX)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+trap 'if [ -n "${KEEP:-}" ]; then echo "KEEP: the session, logs and files are in $work"; else rm -rf "$work"; fi' EXIT
 session=$work/$name # the folder's name is the session's, as Ardour makes it
 sets=()
 for i in "${!names[@]}"; do sets+=(--set "${names[$i]}=${values[$i]}"); done

@@ -1,99 +1,124 @@
-// daruriv-editor-png [--program N] [--set INDEX=VALUE]... OUT.png
-// Shows the editor of a fresh instance at factory program N (default 0),
-// then applies each --set through the effect's setParameter, as a host
-// would, and writes what the window shows.
+// daruriv-editor-png: the editor window of a fresh instance at a factory
+// program, with parameters then set through the effect's setParameter as a
+// host would set them, written as a PNG of what the window shows.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "editor/SDEditor.h"
 #include "effect/ADelay.h"
+#include "info/factory_programs.h"
+#include "tools/cli/command_line.h"
+#include "tools/cli/parameter_text.h"
 #include "tools/editor-png/png_writer.h"
 
 namespace {
 
+const char kUsageTemplate[] = R"(Usage: daruriv-editor-png [options] OUT.png
+
+Draws the Daruriv editor window of a fresh instance as a host shows it and
+writes it as a PNG file; no display is needed.
+
+Options:
+  --program N|NAME     start from a factory program, by index (0 to @LASTPROGRAM@) or
+                       name (default 0)
+  --set NAME=VALUE     then set a parameter by its name or number
+                       (repeatable): the five knobs take @KNOBS@; "Sample Rate"
+                       a rate mode, a whole number from @FIRST@ to @LAST@ or a lamp:
+                       @LAMPS@
+  --version            show the version
+  --help               show this text
+
+Exit status: 0 on success, 2 for bad options or an output that cannot be
+written.
+)";
+
 struct Options {
-    int program = 0;
-    std::vector<std::pair<int, float>> sets;
-    std::string out;
+    std::string program = "0";
+    std::vector<std::pair<std::string, std::string>> sets;
+    std::vector<std::string> files;
+    bool help = false;
+    bool version = false;
 };
 
-const char kUsage[] = "usage: daruriv-editor-png [--program N] [--set INDEX=VALUE]... OUT.png\n"
-                      "  N: factory program 0..9; INDEX: parameter 0..5 (5 = rate mode 7..10)\n";
+const OptionSpec<Options> kOptions[] = {
+    {"--program", true, 1, [](Options& o, const std::string& v) { o.program = v; }},
+    {"--set", true, 1, [](Options& o, const std::string& v) { o.sets.push_back(splitSetting(v)); }},
+    {"--version", false, 1, [](Options& o, const std::string&) { o.version = true; }},
+    {"--help", false, 1, [](Options& o, const std::string&) { o.help = true; }},
+    {"-h", false, 1, [](Options& o, const std::string&) { o.help = true; }},
+};
+
+std::string usage() {
+    std::string text = withRanges(kUsageTemplate);
+    const std::string field = "@LASTPROGRAM@";
+    return text.replace(text.find(field), field.size(), std::to_string(kNumPrograms - 1));
+}
+
+std::vector<std::string> programNames() {
+    std::vector<std::string> names;
+    for (const FactoryProgram& program : kFactoryPrograms)
+        names.push_back(program.name);
+    return names;
+}
+
+std::vector<std::string> parameterNames() {
+    std::vector<std::string> names;
+    for (const ParameterInfo& info : kParameterInfo)
+        names.push_back(info.name);
+    return names;
+}
 
 intptr_t quietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    return opcode == audioMasterVersion ? 2400 : 0;
+    return opcode == audioMasterVersion ? kVstVersion : 0;
 }
 
-bool parseInt(const char* text, int& value) {
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (!*text || *end || v < -1000000 || v > 1000000) return false;
-    value = int(v);
-    return true;
+// Fails before any drawing: a name that would get PNG data under another
+// extension, or more than one output.
+const std::string& outputPath(const Options& o) {
+    if (o.files.empty()) throw ToolError("missing OUT.png; see --help");
+    if (o.files.size() > 1) throw ToolError("too many file arguments ('" + o.files[1] + "')");
+    if (!hasExtension(o.files[0], "png"))
+        throw ToolError("'" + o.files[0] + "' does not end in .png; the picture is PNG");
+    return o.files[0];
 }
 
-bool parseSet(const std::string& text, std::pair<int, float>& set) {
-    const size_t eq = text.find('=');
-    if (eq == std::string::npos || !parseInt(text.substr(0, eq).c_str(), set.first) ||
-        set.first < 0 || set.first >= kNumParams)
-        return false;
-    const std::string value = text.substr(eq + 1);
-    char* end = nullptr;
-    set.second = std::strtof(value.c_str(), &end);
-    return !value.empty() && !*end;
-}
-
-// An error text, or "" when the arguments are good.
-std::string parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--program") {
-            if (!hasValue || !parseInt(argv[++i], o.program) || o.program < 0 ||
-                o.program >= kNumPrograms)
-                return "--program takes a number from 0 to 9";
-        } else if (arg == "--set") {
-            std::pair<int, float> set;
-            if (!hasValue || !parseSet(argv[++i], set))
-                return "--set takes INDEX=VALUE with INDEX from 0 to 5";
-            o.sets.push_back(set);
-        } else if (!arg.empty() && arg[0] == '-') {
-            return "unknown option " + arg;
-        } else if (o.out.empty()) {
-            o.out = arg;
-        } else {
-            return "only one output file";
-        }
-    }
-    return o.out.empty() ? "no output file" : "";
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     Options options;
-    const std::string error = parse(argc, argv, options);
-    if (!error.empty()) {
-        std::fprintf(stderr, "daruriv-editor-png: %s\n%s", error.c_str(), kUsage);
-        return 2;
+    parseArguments(argc, argv, kOptions, options, options.files);
+    if (options.help || options.version) {
+        std::fputs(options.help ? usage().c_str() : "daruriv-editor-png " DARURIV_VERSION "\n",
+                   stdout);
+        return 0;
     }
-    ADelay effect(quietHost);
-    effect.setProgram(options.program);
-    for (const auto& set : options.sets)
-        effect.setParameter(set.first, set.second);
+    const std::string& out = outputPath(options);
+    const int32_t program = findNamed(programNames(), options.program, "program");
+    std::vector<ParameterSetting> settings;
+    for (const auto& [name, value] : options.sets)
+        settings.push_back(resolveSetting(parameterNames(), name, value));
 
+    ADelay effect(quietHost);
+    effect.setProgram(program);
+    for (const ParameterSetting& setting : settings)
+        effect.setParameter(setting.index, setting.value);
     auto* editor = static_cast<SDEditor*>(effect.getEditor());
     editor->open(nullptr); // no parent: a headless frame
     editor->idle();
     const CFrame* frame = editor->getFrame();
     const std::string failure =
-        writePng(options.out, frame->getSurface(), frame->getWidth(), frame->getHeight());
+        writePng(out, frame->getSurface(), frame->getWidth(), frame->getHeight());
     editor->close();
-    if (!failure.empty()) {
-        std::fprintf(stderr, "daruriv-editor-png: %s\n", failure.c_str());
-        return 1;
-    }
+    if (!failure.empty()) throw ToolError(failure);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const ToolError& error) {
+        std::fprintf(stderr, "daruriv-editor-png: %s\n", error.what());
+        return kUsageStatus;
+    }
 }

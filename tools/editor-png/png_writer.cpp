@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -52,8 +54,16 @@ std::string writePng(const std::string& path, const uint32_t* pixels, int width,
         rows[size_t(y)] = &rgb[size_t(y) * size_t(width) * 3];
 
     File file{std::fopen(path.c_str(), "wb")};
-    if (!file.f) return "cannot create " + path;
-    if (!encode(file.f, rows, width, height)) return "cannot encode " + path;
-    if (std::fflush(file.f) != 0 || std::ferror(file.f)) return "cannot write " + path;
-    return "";
+    if (!file.f) return "cannot write '" + path + "': " + std::strerror(errno);
+    std::string failure;
+    if (!encode(file.f, rows, width, height))
+        failure = "the PNG encoder failed";
+    else if (std::fflush(file.f) != 0 || std::ferror(file.f))
+        failure = std::strerror(errno);
+    if (failure.empty()) return "";
+    // No half-written picture is left behind.
+    std::fclose(file.f);
+    file.f = nullptr;
+    std::remove(path.c_str());
+    return "cannot write '" + path + "': " + failure;
 }

@@ -3,27 +3,28 @@
 
 #include <sndfile.h>
 
+#include <cstdint>
 #include <string>
 
 class InputFile {
 public:
-    explicit InputFile(const std::string& path); // RenderError names the problem
+    explicit InputFile(const std::string& path); // ToolError names the problem
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    const SF_INFO& info() const { return info_; }
-    const std::string& path() const { return path_; }
+    const SF_INFO& info() const { return header; }
+    const std::string& path() const { return filePath; }
     // What the header says the file holds; more than read() gives when the
     // file was cut short.
-    sf_count_t promisedFrames() const { return promised_; }
+    sf_count_t promisedFrames() const { return promised; }
     sf_count_t read(float* interleaved, sf_count_t frames);
 
 private:
-    std::string path_;
-    SF_INFO info_{};
-    sf_count_t promised_ = 0;
-    SNDFILE* file_ = nullptr;
+    std::string filePath;
+    SF_INFO header{};
+    sf_count_t promised = 0;
+    SNDFILE* file = nullptr;
 };
 
 // Where writing to path lands: symbolic links followed, as open() does.
@@ -42,15 +43,15 @@ public:
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
-    const std::string& path() const { return temporary_; }
-    const std::string& target() const { return target_; }
+    const std::string& path() const { return temporaryPath; }
+    const std::string& target() const { return targetName; }
     void commit();
 
 private:
-    std::string target_;    // as the user wrote it
-    std::string path_;      // where it lands, symbolic links followed
-    std::string temporary_; // beside path_, so that the rename stays on one file system
-    bool committed_ = false;
+    std::string targetName;    // as the user wrote it
+    std::string landing;       // where it lands, symbolic links followed
+    std::string temporaryPath; // beside landing, so that the rename stays on one file system
+    bool committed = false;
 };
 
 class OutputFile {
@@ -62,10 +63,19 @@ public:
 
     void write(const float* interleaved, sf_count_t frames);
     void close();
+    const std::string& target() const { return pending.target(); }
+    // Samples beyond full scale written to a format that clips them, and the
+    // largest magnitude among them.
+    int64_t clippedSamples() const { return clipped; }
+    float peak() const { return loudest; }
 
 private:
-    PendingFile& pending_;
-    SNDFILE* file_ = nullptr;
+    PendingFile& pending;
+    SNDFILE* file = nullptr;
+    int channels;
+    bool clips;
+    int64_t clipped = 0;
+    float loudest = 0.0f;
 };
 
 // The output's libsndfile format: the input's, changed by a --format or
@@ -79,6 +89,15 @@ struct FormatRequest {
     std::string subtype; // sample format name, may be empty
 };
 int chooseOutputFormat(const FormatRequest& request);
+
+// Whether this libsndfile really writes the format: a check of the pair and
+// a trial file in memory, since the check alone passes pairs that fail to
+// open (WAV with MPEG samples).
+bool canWrite(int format, int channels, int sampleRate);
+// "WAV (Microsoft)", "Signed 16 bit PCM": libsndfile's names of a container
+// or a sample format.
+std::string formatName(int format);
+std::string subtypeName(int format);
 
 // Removes pending temporaries when the run is interrupted.
 void removePendingFilesOnSignals();

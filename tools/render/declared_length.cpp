@@ -17,17 +17,17 @@ struct Chunk {
 class ChunkReader {
 public:
     ChunkReader(const std::string& path, bool bigEndian)
-        : in_(path, std::ios::binary), big_(bigEndian) {}
+        : in(path, std::ios::binary), bigEndian(bigEndian) {}
 
     bool read(std::streamoff at, unsigned char* bytes, std::streamsize count) {
-        in_.clear();
-        in_.seekg(at);
-        return static_cast<bool>(in_.read(reinterpret_cast<char*>(bytes), count));
+        in.clear();
+        in.seekg(at);
+        return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes), count));
     }
     uint32_t number(const unsigned char* p, int bytes) const {
         uint32_t value = 0;
         for (int i = 0; i < bytes; ++i)
-            value = value << 8 | p[big_ ? i : bytes - 1 - i];
+            value = value << 8 | p[bigEndian ? i : bytes - 1 - i];
         return value;
     }
     // The chunk with this id among the first few after the 12-byte file header.
@@ -44,8 +44,8 @@ public:
     }
 
 private:
-    std::ifstream in_;
-    bool big_;
+    std::ifstream in;
+    bool bigEndian;
 };
 
 // Bytes per frame, for the sample formats that have a fixed size.

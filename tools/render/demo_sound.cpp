@@ -67,8 +67,10 @@ std::vector<float> demoChord() {
 
 void writeDemo(const std::string& path) {
     std::vector<float> frames = demoChord();
+    const int format =
+        chooseOutputFormat({SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, kDemoRate, path, "", ""});
     PendingFile pending(path);
-    OutputFile output(pending, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, kDemoRate);
+    OutputFile output(pending, format, 2, kDemoRate);
     output.write(frames.data(), static_cast<sf_count_t>(frames.size() / 2));
     output.close();
     pending.commit();

@@ -2,12 +2,16 @@
 // output format.
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "audio_file.h"
-#include "render_error.h"
+#include "notes.h"
 
 namespace {
 
@@ -109,11 +113,7 @@ template <typename T> std::string namesOf(const T& table) {
 }
 
 bool fits(int format, const FormatRequest& r) {
-    SF_INFO info{};
-    info.format = format;
-    info.channels = r.channels;
-    info.samplerate = r.sampleRate;
-    return sf_format_check(&info) != 0;
+    return canWrite(format, r.channels, r.sampleRate);
 }
 
 std::string describe(int format, int command) {
@@ -123,33 +123,61 @@ std::string describe(int format, int command) {
     return info.name;
 }
 
+// A file in memory, for trying whether a format opens for writing.
+struct MemoryFile {
+    std::vector<char> bytes;
+    sf_count_t at = 0;
+
+    static MemoryFile& of(void* user) { return *static_cast<MemoryFile*>(user); }
+    static sf_count_t length(void* user) { return sf_count_t(of(user).bytes.size()); }
+    static sf_count_t seek(sf_count_t offset, int whence, void* user) {
+        MemoryFile& f = of(user);
+        const sf_count_t base = whence == SEEK_CUR ? f.at : whence == SEEK_END ? length(user) : 0;
+        if (base + offset < 0) return -1;
+        return f.at = base + offset;
+    }
+    static sf_count_t read(void* to, sf_count_t count, void* user) {
+        MemoryFile& f = of(user);
+        const sf_count_t n = std::max<sf_count_t>(0, std::min(count, length(user) - f.at));
+        std::memcpy(to, f.bytes.data() + f.at, size_t(n));
+        f.at += n;
+        return n;
+    }
+    static sf_count_t write(const void* from, sf_count_t count, void* user) {
+        MemoryFile& f = of(user);
+        if (f.at + count > length(user)) f.bytes.resize(size_t(f.at + count));
+        std::memcpy(f.bytes.data() + f.at, from, size_t(count));
+        f.at += count;
+        return count;
+    }
+    static sf_count_t tell(void* user) { return of(user).at; }
+};
+
 int explicitSubtype(const FormatRequest& r, int major) {
     for (const Subtype& s : kSubtypes)
         if (lowered(r.subtype) == s.name) {
             if (fits(major | s.subtype, r)) return major | s.subtype;
-            throw RenderError("--subtype " + r.subtype + " cannot be written to " +
-                              describe(major, SFC_GET_FORMAT_INFO) + " files");
+            throw ToolError("--subtype " + r.subtype + " cannot be written to " +
+                            formatName(major) + " files");
         }
-    throw RenderError("unknown --subtype '" + r.subtype + "' (known: " + namesOf(kSubtypes) + ")");
+    throw ToolError("unknown --subtype '" + r.subtype + "' (known: " + namesOf(kSubtypes) + ")");
 }
 
 int fallbackSubtype(const FormatRequest& r, int major) {
     for (int subtype : kFallbackSubtypes)
         if (fits(major | subtype, r)) {
-            note(describe(major, SFC_GET_FORMAT_INFO) + " cannot hold " +
-                 describe(r.inputFormat & SF_FORMAT_SUBMASK, SFC_GET_FORMAT_INFO) +
-                 " samples: writing " + describe(subtype, SFC_GET_FORMAT_INFO));
+            note(formatName(major) + " cannot hold " + subtypeName(r.inputFormat) +
+                 " samples: writing " + subtypeName(subtype));
             return major | subtype;
         }
-    throw RenderError("cannot write " + describe(major, SFC_GET_FORMAT_INFO) +
-                      " files with this libsndfile");
+    throw ToolError("cannot write " + formatName(major) + " files with this libsndfile");
 }
 
 const Container* requestedContainer(const FormatRequest& r) {
     if (!r.format.empty()) {
         if (const Container* c = containerNamed(r.format)) return c;
-        throw RenderError("unknown --format '" + r.format + "' (known: " + namesOf(kContainers) +
-                          ")");
+        throw ToolError("unknown --format '" + r.format + "' (known: " + namesOf(kContainers) +
+                        ")");
     }
     // A name like out.flac asks for FLAC even from a WAV input.
     std::string extension = extensionOf(r.outputPath);
@@ -160,6 +188,29 @@ const Container* requestedContainer(const FormatRequest& r) {
 }
 
 } // namespace
+
+bool canWrite(int format, int channels, int sampleRate) {
+    SF_INFO info{};
+    info.format = format;
+    info.channels = channels;
+    info.samplerate = sampleRate;
+    if (!sf_format_check(&info)) return false;
+    MemoryFile file;
+    SF_VIRTUAL_IO io{&MemoryFile::length, &MemoryFile::seek, &MemoryFile::read, &MemoryFile::write,
+                     &MemoryFile::tell};
+    SNDFILE* trial = sf_open_virtual(&io, SFM_WRITE, &info, &file);
+    if (!trial) return false;
+    sf_close(trial);
+    return true;
+}
+
+std::string formatName(int format) {
+    return describe(format & SF_FORMAT_TYPEMASK, SFC_GET_FORMAT_INFO);
+}
+
+std::string subtypeName(int format) {
+    return describe(format & SF_FORMAT_SUBMASK, SFC_GET_FORMAT_INFO);
+}
 
 int chooseOutputFormat(const FormatRequest& r) {
     const Container* container = requestedContainer(r);

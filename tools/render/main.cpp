@@ -11,7 +11,7 @@
 #include "plugin_host.h"
 #include "render.h"
 #include "info/parameters.h"
-#include "render_error.h"
+#include "notes.h"
 #include "settings.h"
 
 void note(const std::string& text) {
@@ -52,7 +52,7 @@ void writePlot(const Module& module, const EffectSettings& settings, const Optio
     std::ofstream svg(pending.path(), std::ios::binary | std::ios::trunc);
     svg << gainPlotSvg(trace, plotText(effect, options, sampleRate));
     svg.close();
-    if (!svg) throw RenderError("cannot write '" + pending.target() + "'");
+    if (!svg) throw ToolError("cannot write '" + pending.target() + "'");
 }
 
 int outputFormat(const InputFile& input, const Options& options) {
@@ -67,14 +67,14 @@ void checkDistinctFiles(const Options& options) {
     const std::string* plot = options.plotPath.empty() ? nullptr : &options.plotPath;
     for (const std::string* written : {output, plot})
         if (written && sameFile(*options.input(), *written))
-            throw RenderError("cannot write '" + *written + "': it is the input file");
+            throw ToolError("cannot write '" + *written + "': it is the input file");
     if (output && plot && sameFile(*output, *plot))
-        throw RenderError("cannot write '" + *plot + "': it is OUTPUT too");
+        throw ToolError("cannot write '" + *plot + "': it is OUTPUT too");
 }
 
 int run(const Options& options) {
     if (options.help || options.version) {
-        std::fputs(options.help ? kUsage : "daruriv-render " DARURIV_VERSION "\n", stdout);
+        std::fputs(options.help ? usage().c_str() : "daruriv-render " DARURIV_VERSION "\n", stdout);
         return 0;
     }
     if (!options.demoPath.empty()) {
@@ -90,7 +90,7 @@ int run(const Options& options) {
     Module module(options.pluginPath.empty() ? defaultModulePath() : options.pluginPath);
     Effect effect(module);
     EffectSettings settings = resolveSettings(effect, options);
-    double sampleRate = input ? input->info().samplerate : options.rate.value_or(44100);
+    double sampleRate = input ? input->info().samplerate : options.rate.value_or(defaultPlotRate());
     int format = options.output() ? outputFormat(*input, options) : 0;
 
     // Claim the outputs before any work, so that an unwritable one stops us early.
@@ -118,9 +118,9 @@ int main(int argc, char** argv) {
     removePendingFilesOnSignals();
     try {
         return run(parseOptions(argc, argv));
-    } catch (const RenderError& error) {
+    } catch (const ToolError& error) {
         std::fprintf(stderr, "daruriv-render: %s\n", error.what());
-        return 2;
+        return kUsageStatus;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "daruriv-render: internal error: %s\n", error.what());
         return 1;

@@ -27,18 +27,11 @@ struct Options {
     const std::string* output() const { return files.size() > 1 ? &files[1] : nullptr; }
 };
 
-// Throws RenderError for anything it cannot make sense of.
+// Throws ToolError for anything it cannot make sense of.
 Options parseOptions(int argc, char** argv);
 
-// Numbers as the user types them; RenderError names `what` when the text is
-// not one.
-double parseNumber(const std::string& text, const std::string& what);
+// The sample rate of a plot or a list without INPUT: the first lamp's.
+double defaultPlotRate();
 
-// The rate mode that a text names: its lamp (44.1, 48, 88.2, 96), its label
-// ("44.1 kHz"), its host rate in Hz or the mode's own number; empty for any
-// other text.
-std::optional<float> rateModeNamed(const std::string& text);
-// The lamps' names, for messages: "44.1, 48, 88.2, 96".
-std::string rateModeNames();
-
-extern const char* const kUsage;
+// --help: the ranges and lamps as the parameter table has them.
+std::string usage();

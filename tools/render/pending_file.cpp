@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "audio_file.h"
-#include "render_error.h"
+#include "notes.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ std::string writeTarget(const std::string& path) {
         std::string next(link, static_cast<size_t>(length));
         current = next.front() == '/' ? next : folderOf(current) + "/" + next;
     }
-    throw RenderError("cannot write '" + path + "': " + systemReason(ELOOP));
+    throw ToolError("cannot write '" + path + "': " + systemReason(ELOOP));
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -93,37 +93,37 @@ bool sameFile(const std::string& a, const std::string& b) {
            statOf(folderOf(second), two) && sameInode(one, two);
 }
 
-PendingFile::PendingFile(const std::string& target) : target_(target) {
+PendingFile::PendingFile(const std::string& target) : targetName(target) {
     if (target.empty() || target.back() == '/')
-        throw RenderError("cannot write '" + target + "': it is a folder");
+        throw ToolError("cannot write '" + target + "': it is a folder");
     // Written where a symbolic link points, so that the link stays a link.
-    path_ = writeTarget(target);
+    landing = writeTarget(target);
     struct stat info {};
-    bool exists = statOf(path_, info);
+    bool exists = statOf(landing, info);
     if (exists && S_ISDIR(info.st_mode))
-        throw RenderError("cannot write '" + target + "': it is a folder");
+        throw ToolError("cannot write '" + target + "': it is a folder");
     // Renaming onto a device or a pipe would replace it, not write into it.
     if (exists && !S_ISREG(info.st_mode))
-        throw RenderError("cannot write '" + target + "': it is not a regular file");
-    std::string pattern = folderOf(path_) + "/." + baseName(path_) + ".XXXXXX";
+        throw ToolError("cannot write '" + target + "': it is not a regular file");
+    std::string pattern = folderOf(landing) + "/." + baseName(landing) + ".XXXXXX";
     int fd = mkstemp(pattern.data());
-    if (fd < 0) throw RenderError("cannot write '" + target + "': " + systemReason(errno));
+    if (fd < 0) throw ToolError("cannot write '" + target + "': " + systemReason(errno));
     // An existing file keeps its permissions; a new one gets the usual ones.
     fchmod(fd, exists ? (info.st_mode & 07777) : creationMode());
     close(fd);
-    temporary_ = pattern;
-    registerPending(temporary_);
+    temporaryPath = pattern;
+    registerPending(temporaryPath);
 }
 
 PendingFile::~PendingFile() {
-    if (committed_) return;
-    unlink(temporary_.c_str());
-    unregisterPending(temporary_);
+    if (committed) return;
+    unlink(temporaryPath.c_str());
+    unregisterPending(temporaryPath);
 }
 
 void PendingFile::commit() {
-    if (rename(temporary_.c_str(), path_.c_str()) != 0)
-        throw RenderError("cannot write '" + target_ + "': " + systemReason(errno));
-    committed_ = true;
-    unregisterPending(temporary_);
+    if (rename(temporaryPath.c_str(), landing.c_str()) != 0)
+        throw ToolError("cannot write '" + targetName + "': " + systemReason(errno));
+    committed = true;
+    unregisterPending(temporaryPath);
 }

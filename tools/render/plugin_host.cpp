@@ -4,11 +4,12 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 #include <sys/stat.h>
 
-#include "render_error.h"
+#include "notes.h"
 
 namespace {
 
@@ -27,45 +28,51 @@ bool isFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// $HOME, as the shell and every host take it; the passwd entry only where
+// it is not set.
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    const passwd* user = getpwuid(getuid());
+    return user && user->pw_dir ? user->pw_dir : "";
+}
+
 } // namespace
 
 std::string defaultModulePath() {
     char exe[PATH_MAX] = {};
     ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (length <= 0)
-        throw RenderError("cannot locate this program to find Daruriv.so; use --plugin");
+    if (length <= 0) throw ToolError("cannot locate this program to find Daruriv.so; use --plugin");
     std::string folder = folderOf(std::string(exe, static_cast<size_t>(length)));
     // The build folder, an install (bin/ beside lib/vst/), and the user's own.
     std::vector<std::string> folders{folder, folderOf(folder), folderOf(folder) + "/lib/vst"};
-    if (const passwd* user = getpwuid(getuid()))
-        folders.push_back(std::string(user->pw_dir) + "/.vst");
+    if (const std::string home = homeFolder(); !home.empty()) folders.push_back(home + "/.vst");
     for (const std::string& dir : folders) {
         std::string candidate = dir + "/Daruriv.so";
         if (isFile(candidate)) return candidate;
     }
-    throw RenderError("cannot find Daruriv.so beside " + folder + ", in ../lib/vst or ~/.vst; " +
-                      "use --plugin PATH");
+    throw ToolError("cannot find Daruriv.so beside " + folder + ", in ../lib/vst or $HOME/.vst; " +
+                    "use --plugin PATH");
 }
 
 Module::Module(const std::string& path) : loaded(path) {
-    if (!loaded.loaded()) throw RenderError("cannot load module '" + path + "': " + loaded.error());
+    if (!loaded.loaded()) throw ToolError("cannot load module '" + path + "': " + loaded.error());
     entry = loaded.function<VstPluginMainProc>("VSTPluginMain");
-    if (!entry) throw RenderError("cannot load module '" + path + "': it exports no VSTPluginMain");
+    if (!entry) throw ToolError("cannot load module '" + path + "': it exports no VSTPluginMain");
 }
 
 AEffect* Module::instantiate() const {
     AEffect* effect = entry(&hostCallback);
     if (!effect || effect->magic != kEffectMagic)
-        throw RenderError("cannot load module '" + path() + "': VSTPluginMain gave no effect");
+        throw ToolError("cannot load module '" + path() + "': VSTPluginMain gave no effect");
     if (!effect->processReplacing || effect->numInputs != 2 || effect->numOutputs != 2) {
         effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
-        throw RenderError("cannot use module '" + path() +
-                          "': not a two-in, two-out replacing effect");
+        throw ToolError("cannot use module '" + path() +
+                        "': not a two-in, two-out replacing effect");
     }
     return effect;
 }
 
-Effect::Effect(const Module& module) : effect_(module.instantiate()) {
+Effect::Effect(const Module& module) : instance(module.instantiate()) {
     dispatch(effOpen);
 }
 
@@ -75,7 +82,7 @@ Effect::~Effect() {
 }
 
 intptr_t Effect::dispatch(int opcode, int index, intptr_t value, void* ptr, float opt) const {
-    return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+    return instance->dispatcher(instance, opcode, index, value, ptr, opt);
 }
 
 std::string Effect::text(int opcode, int index) const {
@@ -114,10 +121,10 @@ std::string Effect::paramDisplay(int index) const {
 }
 
 float Effect::parameter(int index) const {
-    return effect_->getParameter(effect_, index);
+    return instance->getParameter(instance, index);
 }
 void Effect::setParameter(int index, float value) {
-    effect_->setParameter(effect_, index, value);
+    instance->setParameter(instance, index, value);
 }
 
 void Effect::start(double sampleRate, int blockSize) {
@@ -125,15 +132,15 @@ void Effect::start(double sampleRate, int blockSize) {
     dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
     dispatch(effSetBlockSize, 0, blockSize);
     dispatch(effMainsChanged, 0, 1);
-    running_ = true;
+    running = true;
 }
 
 void Effect::stop() {
-    if (!running_) return;
+    if (!running) return;
     dispatch(effMainsChanged, 0, 0);
-    running_ = false;
+    running = false;
 }
 
 void Effect::process(float** inputs, float** outputs, int frames) {
-    effect_->processReplacing(effect_, inputs, outputs, frames);
+    instance->processReplacing(instance, inputs, outputs, frames);
 }

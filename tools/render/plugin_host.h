@@ -10,7 +10,7 @@
 
 class Module {
 public:
-    explicit Module(const std::string& path); // RenderError when it cannot be used
+    explicit Module(const std::string& path); // ToolError when it cannot be used
 
     const std::string& path() const { return loaded.path(); }
     AEffect* instantiate() const;
@@ -20,7 +20,8 @@ private:
     VstPluginMainProc entry = nullptr;
 };
 
-// Daruriv.so beside the running executable, else in its parent folder.
+// Daruriv.so beside the running executable, else in its parent folder, in
+// ../lib/vst beside it or in $HOME/.vst.
 std::string defaultModulePath();
 
 class Effect {
@@ -30,8 +31,8 @@ public:
     Effect(const Effect&) = delete;
     Effect& operator=(const Effect&) = delete;
 
-    int numPrograms() const { return effect_->numPrograms; }
-    int numParams() const { return effect_->numParams; }
+    int numPrograms() const { return instance->numPrograms; }
+    int numParams() const { return instance->numParams; }
 
     std::string programName(int index) const; // as listed by index
     std::string currentProgramName() const;
@@ -54,6 +55,6 @@ private:
     intptr_t dispatch(int opcode, int index = 0, intptr_t value = 0, void* ptr = nullptr,
                       float opt = 0.0f) const;
 
-    AEffect* effect_;
-    bool running_ = false;
+    AEffect* instance;
+    bool running = false;
 };

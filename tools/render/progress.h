@@ -11,8 +11,8 @@ public:
     void finish();
 
 private:
-    int64_t total_;
-    double rate_;
-    bool shown_;
-    int lastPermille_ = -1;
+    int64_t total;
+    double rate;
+    bool shown;
+    int lastPermille = -1;
 };

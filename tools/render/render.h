@@ -11,15 +11,14 @@
 class BlockRunner {
 public:
     BlockRunner(Effect& effect, int blockSize);
-    int blockSize() const { return blockSize_; }
-    float* input(int channel) { return in_[channel].data(); }
-    const float* output(int channel) const { return out_[channel].data(); }
+    int blockSize() const { return int(in[0].size()); }
+    float* input(int channel) { return in[channel].data(); }
+    const float* output(int channel) const { return out[channel].data(); }
     void run(int frames);
 
 private:
-    Effect& effect_;
-    int blockSize_;
-    std::vector<float> in_[2], out_[2];
+    Effect& effect;
+    std::vector<float> in[2], out[2];
 };
 
 // The whole input through the effect into the output, as stereo.

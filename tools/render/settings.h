@@ -8,11 +8,7 @@
 
 #include "options.h"
 #include "plugin_host.h"
-
-struct ParameterSetting {
-    int index;
-    float value;
-};
+#include "tools/cli/parameter_text.h"
 
 struct EffectSettings {
     std::optional<int> program;
@@ -28,8 +24,10 @@ void applySettings(Effect& effect, const EffectSettings& settings, double sample
 // The rate mode for a sample rate, or empty when none matches.
 std::optional<float> rateModeFor(double sampleRate);
 
-// Says once on stderr when auto cannot follow the sample rate.
+// Says once on stderr when auto cannot follow the sample rate, and which lamp
+// comes nearest.
 void explainRateMode(const EffectSettings& settings, double sampleRate);
 
-// Programs and parameters the way a host lists them.
+// Programs and parameters the way a host lists them, and what each value
+// means to a user.
 std::string describeEffect(const Effect& effect);
