@@ -30,8 +30,8 @@ constexpr clap_id kMix = 4, kRateMode = 5, kCount = 6;
 
 // A stereo signal's two channels from a frame on, as a host passes them.
 float* const* channelsAt(Stereo& s, size_t pos, float* (&p)[2]) {
-    p[0] = &s.ch[0][pos];
-    p[1] = &s.ch[1][pos];
+    p[0] = &s.left[pos];
+    p[1] = &s.right[pos];
     return p;
 }
 

@@ -16,6 +16,7 @@
 
 #include "dsp/tremolo_core.h"
 #include "tests/reference_dsp.h"
+#include "tests/stereo_signal.h"
 
 namespace {
 
@@ -35,27 +36,12 @@ void apply(const Settings& s, ReferenceTremolo& model) {
     model.pannerSpeed = s.pannerSpeed, model.mix = s.mix, model.sampleRateMode = s.mode;
 }
 
-struct Stereo {
-    std::vector<float> left, right;
-};
-
-Stereo noise(size_t n, uint32_t seed) {
-    Stereo s{std::vector<float>(n), std::vector<float>(n)};
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    for (size_t i = 0; i < n; ++i)
-        s.left[i] = d(rng), s.right[i] = d(rng);
-    return s;
-}
-
 // The input through a core and a kernel in blocks of the given sizes
 // (cycled), in place or into other buffers.
 Stereo run(Kernel kernel, TremoloCore& core, const Stereo& in, const std::vector<int32_t>& blocks,
            bool inPlace) {
     const size_t frames = in.left.size();
-    Stereo out = inPlace ? in
-                         : Stereo{std::vector<float>(frames, 12345.0f),
-                                  std::vector<float>(frames, 12345.0f)};
+    Stereo out = inPlace ? in : Stereo(frames, 12345.0f);
     size_t pos = 0;
     for (size_t b = 0; pos < frames; ++b) {
         const size_t n = std::min(size_t(blocks[b % blocks.size()]), frames - pos);
@@ -73,14 +59,6 @@ Stereo expected(ReferenceTremolo& model, const Stereo& in) {
     model.process(in.left.data(), in.right.data(), out.left.data(), out.right.data(),
                   int32_t(in.left.size()));
     return out;
-}
-
-// The first frame at which two signals differ in any bit, or -1.
-long firstDifference(const Stereo& a, const Stereo& b) {
-    for (size_t i = 0; i < a.left.size(); ++i)
-        if (std::memcmp(&a.left[i], &b.left[i], 4) || std::memcmp(&a.right[i], &b.right[i], 4))
-            return long(i);
-    return a.left.size() == b.left.size() ? -1 : long(a.left.size());
 }
 
 // Every rate mode and odd ones, each path alone and both, and values a host

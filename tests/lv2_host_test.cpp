@@ -128,7 +128,7 @@ protected:
     void compare(double rate, const std::vector<uint32_t>& blocks, size_t hold, bool inPlace,
                  Lv2Instance* reuse = nullptr) {
         const Stereo in = noise(24000, uint32_t(rate));
-        Stereo vst(in.size()), lv2 = inPlace ? in : Stereo(in.size());
+        Stereo vst(in.size(), 12345.0f), lv2 = inPlace ? in : Stereo(in.size(), 12345.0f);
         Lv2Instance fresh(bundle.descriptor, rate);
         Lv2Instance& instance = reuse ? *reuse : fresh;
         ASSERT_NE(instance.handle, nullptr);
@@ -138,12 +138,11 @@ protected:
             const Values& s = kSettings[b / hold % kNumSettings];
             for (int32_t i = 0; i < int32_t(kNumControls); ++i)
                 set(i, s.v[i]);
-            float* vin[2] = {const_cast<float*>(&in.ch[0][pos]),
-                             const_cast<float*>(&in.ch[1][pos])};
-            float* vout[2] = {&vst.ch[0][pos], &vst.ch[1][pos]};
+            float* vin[2] = {const_cast<float*>(&in.left[pos]), const_cast<float*>(&in.right[pos])};
+            float* vout[2] = {&vst.left[pos], &vst.right[pos]};
             effect->processReplacing(effect, vin, vout, int32_t(n));
             instance.controls = s;
-            float* lout[2] = {&lv2.ch[0][pos], &lv2.ch[1][pos]};
+            float* lout[2] = {&lv2.left[pos], &lv2.right[pos]};
             const float* lin[2] = {inPlace ? lout[0] : vin[0], inPlace ? lout[1] : vin[1]};
             instance.run(lin, lout, uint32_t(n));
             pos += n;
@@ -360,15 +359,15 @@ TEST_F(Lv2Host, OutputsOnEitherInputBufferGiveTheOutputOfSeparateBuffers) {
             Lv2Instance instance(bundle.descriptor, 48000);
             ASSERT_NE(instance.handle, nullptr);
             instance.controls = settings;
-            std::vector<float> buffers[4] = {in.ch[0], in.ch[1], Stereo(in.size()).ch[0],
-                                             Stereo(in.size()).ch[1]};
+            std::vector<float> buffers[4] = {in.left, in.right, Stereo(in.size()).left,
+                                             Stereo(in.size()).right};
             for (size_t pos = 0; pos < in.size(); pos += 500) {
                 const float* lin[2] = {&buffers[0][pos], &buffers[1][pos]};
                 float* lout[2] = {&buffers[layouts[l].left][pos], &buffers[layouts[l].right][pos]};
                 instance.run(lin, lout, 500);
             }
-            outputs[l].ch[0] = buffers[layouts[l].left];
-            outputs[l].ch[1] = buffers[layouts[l].right];
+            outputs[l].left = buffers[layouts[l].left];
+            outputs[l].right = buffers[layouts[l].right];
         }
         for (size_t l = 0; l + 1 < sizeof layouts / sizeof layouts[0]; ++l)
             EXPECT_EQ(firstDifference(outputs[l], outputs[4]), -1)
@@ -382,8 +381,8 @@ TEST_F(Lv2Host, RunAllocatesNothing) {
     Lv2Instance instance(bundle.descriptor, 48000);
     ASSERT_NE(instance.handle, nullptr);
     Stereo in = noise(4096, 1), out(4096);
-    const float* lin[2] = {in.ch[0].data(), in.ch[1].data()};
-    float* lout[2] = {out.ch[0].data(), out.ch[1].data()};
+    const float* lin[2] = {in.left.data(), in.right.data()};
+    float* lout[2] = {out.left.data(), out.right.data()};
     gAllocations = 0;
     gCountAllocations = true;
     for (size_t b = 0; b < 2 * kNumSettings; ++b) {

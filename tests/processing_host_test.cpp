@@ -12,34 +12,9 @@
 
 #include "tests/effect_fixture.h"
 #include "tests/reference_dsp.h"
+#include "tests/stereo_signal.h"
 
 namespace {
-
-struct Stereo {
-    std::vector<float> left, right;
-    explicit Stereo(size_t n, float value = 0.0f) : left(n, value), right(n, value) {}
-    size_t size() const { return left.size(); }
-};
-
-Stereo noise(size_t n, uint32_t seed) {
-    Stereo s(n);
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    for (size_t i = 0; i < n; ++i)
-        s.left[i] = d(rng), s.right[i] = d(rng);
-    return s;
-}
-
-bool sameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// First frame at which two signals differ in any bit, or -1.
-long firstDifference(const Stereo& a, const Stereo& b) {
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!sameBits(a.left[i], b.left[i]) || !sameBits(a.right[i], b.right[i])) return long(i);
-    return -1;
-}
 
 Stereo slice(const Stereo& s, size_t from, size_t n) {
     Stereo out(n);

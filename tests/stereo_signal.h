@@ -11,10 +11,11 @@ inline bool sameBits(float a, float b) {
 }
 
 struct Stereo {
-    std::vector<float> ch[2];
-    explicit Stereo(size_t n, float fill = 12345.0f)
-        : ch{std::vector<float>(n, fill), std::vector<float>(n, fill)} {}
-    size_t size() const { return ch[0].size(); }
+    std::vector<float> left, right;
+    explicit Stereo(size_t n, float fill = 0.0f) : left(n, fill), right(n, fill) {}
+    size_t size() const { return left.size(); }
+    float* channel(int c) { return c == 0 ? left.data() : right.data(); }
+    bool operator==(const Stereo& o) const;
 };
 
 // Uniform noise in -1..1 on both channels.
@@ -23,13 +24,19 @@ inline Stereo noise(size_t n, uint32_t seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> d(-1.0f, 1.0f);
     for (size_t i = 0; i < n; ++i)
-        s.ch[0][i] = d(rng), s.ch[1][i] = d(rng);
+        s.left[i] = d(rng), s.right[i] = d(rng);
     return s;
 }
 
-// The first frame where the two differ in a bit, or -1.
+// The first frame where the two differ in a bit, or -1; where one is longer,
+// the frame past the shorter.
 inline long firstDifference(const Stereo& a, const Stereo& b) {
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!sameBits(a.ch[0][i], b.ch[0][i]) || !sameBits(a.ch[1][i], b.ch[1][i])) return long(i);
-    return -1;
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i)
+        if (!sameBits(a.left[i], b.left[i]) || !sameBits(a.right[i], b.right[i])) return long(i);
+    return a.size() == b.size() ? -1 : long(n);
+}
+
+inline bool Stereo::operator==(const Stereo& o) const {
+    return firstDifference(*this, o) == -1;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/effect_fixture.h"
+#include "tests/stereo_signal.h"
 
 namespace {
 
@@ -80,15 +81,6 @@ TEST_F(Validator, EveryRequestWithExtremeArguments) {
     EXPECT_EQ(effect->numInputs, 2);
     dispatch(effSetEditKnobMode, 0, 0);
 }
-
-struct Stereo {
-    std::vector<float> left, right;
-    explicit Stereo(size_t n, float value = 0.0f) : left(n, value), right(n, value) {}
-    bool operator==(const Stereo& o) const {
-        return std::memcmp(left.data(), o.left.data(), left.size() * 4) == 0 &&
-               std::memcmp(right.data(), o.right.data(), right.size() * 4) == 0;
-    }
-};
 
 // Both paths running and wrapping many times, at a rate factor below 1.
 class Blocks : public EffectFixture {
