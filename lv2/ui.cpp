@@ -16,7 +16,7 @@ namespace {
 
 // A user's edit writes its control port between the two touch notifications;
 // hosts need not echo a UI's own write, so the lamps show it as if one had.
-class Window {
+class Window : private CAfterInput {
 public:
     Window(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch)
         : write(write), controller(controller), touch(touch),
@@ -29,6 +29,18 @@ public:
     LV2UI_Widget widget() const { return panel.getFrame()->getChildWindow(); }
     void portEvent(uint32_t port, uint32_t size, uint32_t format, const void* buffer);
     void idle() { panel.idle(); }
+    // The host is done with the window. From inside the calls of an edit
+    // (a write or touch of the control handling the input) the window goes
+    // once that input has unwound, and tells the host nothing more.
+    void cleanup() {
+        panel.close();
+        if (!waitForInput()) {
+            delete this;
+            return;
+        }
+        write = nullptr;
+        touch = nullptr;
+    }
     // The panel's size, for a host that sizes its container to the UI.
     void requestSize(const LV2UI_Resize& resize) const {
         const CFrame* frame = panel.getFrame();
@@ -36,17 +48,19 @@ public:
     }
 
 private:
+    void runAfterInput() override { delete this; }
     void touchPort(int32_t index, bool grabbed) {
         if (touch) touch->touch(touch->handle, controlPort(index), grabbed);
     }
     void writePort(int32_t index, float value) {
+        if (!write) return;
         write(controller, controlPort(index), sizeof value, 0, &value);
         if (index == kSampleRate) panel.parameterChanged(index, value);
     }
 
-    LV2UI_Write_Function write;
+    LV2UI_Write_Function write; // null once the host cleaned up
     LV2UI_Controller controller;
-    const LV2UI_Touch* touch; // null where the host offers none
+    const LV2UI_Touch* touch; // null where the host offers none, or cleaned up
     Panel panel;              // a gesture still open ends when it goes
 };
 
@@ -94,7 +108,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* /*plugin*/, const 
 }
 
 void cleanup(LV2UI_Handle handle) {
-    delete windowOf(handle);
+    windowOf(handle)->cleanup();
 }
 
 void portEvent(LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t format,

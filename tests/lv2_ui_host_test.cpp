@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ struct UiBinary : Lv2Bundle {
 struct Recorder {
     std::vector<std::string> calls; // "touch 4 on", "4 0.1667", "touch 4 off"
     float ports[kNumPorts] = {};
+    // What the host does inside a write or touch, once it is recorded.
+    std::function<void(const std::string& call)> inside;
 
     static void write(LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t protocol,
                       const void* buffer) {
@@ -97,7 +100,7 @@ struct Recorder {
             std::snprintf(text, sizeof text, "%u %d", port, int(value));
         else
             std::snprintf(text, sizeof text, "%u %.4f", port, double(value));
-        self.calls.push_back(text);
+        self.record(text);
     }
     static int resize(LV2UI_Feature_Handle handle, int width, int height) {
         static_cast<Recorder*>(handle)->calls.push_back("resize " + std::to_string(width) + "x" +
@@ -105,8 +108,12 @@ struct Recorder {
         return 0;
     }
     static void touch(LV2UI_Feature_Handle handle, uint32_t port, bool grabbed) {
-        static_cast<Recorder*>(handle)->calls.push_back("touch " + std::to_string(port) +
-                                                        (grabbed ? " on" : " off"));
+        static_cast<Recorder*>(handle)->record("touch " + std::to_string(port) +
+                                               (grabbed ? " on" : " off"));
+    }
+    void record(const std::string& call) {
+        calls.push_back(call);
+        if (inside) inside(call);
     }
     bool heard(const std::string& call) const {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
@@ -167,6 +174,7 @@ protected:
         parent.pump();
     }
     void idle() {
+        if (!handle) return; // cleaned up meanwhile
         EXPECT_EQ(idleInterface->idle(handle), 0);
         parent.pump();
     }
@@ -394,6 +402,44 @@ TEST_F(Lv2WindowTest, ClosingInTheMiddleOfADragReleasesTheTouch) {
     close();
     EXPECT_EQ(recorder.take(), std::vector<std::string>{"touch 4 off"});
     driver->play(release()); // let the button go again for what follows
+}
+
+// A host may call cleanup from inside a write or a touch that a user's edit
+// makes: the edit unwinds through the window, which goes once it is over,
+// and the host hears nothing after cleanup has returned.
+TEST_F(Lv2WindowTest, TheHostCleansUpFromInsideTheCallsOfAnEdit) {
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> calls; // those it makes when left alone
+    } gestures[] = {
+        {"a drag",
+         {at(kDepthX - 20, kDepthY), press(), at(kDepthX, kDepthY - 20), release()},
+         {"touch 4 on", "4 0.1667", "4 0.5000", "touch 4 off"}},
+        {"a wheel notch", {at(kMixX, kMixY), wheel(1)}, {"touch 8 on", "8 0.6000", "touch 8 off"}},
+        {"a lamp click", {at(kLamp48X, kLamp44Y), click()}, {"touch 9 on", "9 8", "touch 9 off"}},
+    };
+    for (const auto& g : gestures)
+        for (const std::string& call : g.calls) {
+            const std::string what = std::string(g.name) + ", cleaned up in " + call;
+            if (!handle) open();
+            start(0.5f, 7.0f);
+            size_t answered = 0; // what the host had heard when cleanup returned
+            recorder.inside = [&](const std::string& c) {
+                if (c != call || !handle) return;
+                close();
+                answered = recorder.calls.size();
+            };
+            EXPECT_TRUE(playWhileIdling(
+                *driver, g.steps, [&] { idle(); }, [&] { return !handle; }))
+                << what << ": not cleaned up in time";
+            recorder.inside = nullptr;
+            EXPECT_EQ(recorder.calls.size(), answered) << what << ": called after cleanup";
+            const auto upTo = std::find(g.calls.begin(), g.calls.end(), call) + 1;
+            EXPECT_EQ(recorder.take(), std::vector<std::string>(g.calls.begin(), upTo)) << what;
+            parent.pump();
+            EXPECT_EQ(parent.children(), 0) << what << ": the window stays";
+        }
 }
 
 } // namespace
