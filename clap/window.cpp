@@ -51,6 +51,7 @@ bool ClapWindow::setParent(const clap_window& parent) {
         setValue(values, index, shown[index]);
     }
     if (!panel.open(native, values)) return false;
+    panel.getFrame()->takeFocusOnClick(); // CLAP forwards no keys: it takes its own
     startTimer();
     panel.idle();
     return true;

@@ -2,8 +2,9 @@
 // on the main thread. A user's edit goes to the instance as gesture begin,
 // values and gesture end, which the next process or flush puts in force and
 // tells the host; values from the host (events, state, presets) show at the
-// next tick. On Linux the host's timer ticks it; on Windows a timer of its
-// own on its window.
+// next tick. A click takes the keyboard focus, so that the arrows and Tab
+// reach the panel. On Linux the host's timer ticks it; on Windows a timer of
+// its own on its window.
 #pragma once
 
 #include <cstdint>

@@ -122,6 +122,10 @@ void* CFrame::getChildWindow() const {
     return window ? window->nativeWindow() : nullptr;
 }
 
+void CFrame::takeFocusOnClick() {
+    if (window) window->takeFocusOnClick();
+}
+
 void CFrame::dispatchPendingPaint() {
     if (window) window->dispatchPendingPaint();
 }

@@ -88,6 +88,9 @@ public:
     bool onWheel(const CPoint& where, float distance, int32_t buttons) override;
     bool onKeyDown(const CKeyCode& key) override;
     bool onKeyUp(const CKeyCode& key) override;
+    // The window takes the keyboard focus when clicked: for a front end
+    // whose host forwards no keys.
+    void takeFocusOnClick();
     void setFocusView(CView* view) { focusView = view; }
     CView* getFocusView() const { return focusView; }
 

@@ -23,9 +23,15 @@ public:
     virtual void pollEvents() {}
     // Handles at most one pending paint request of the calling thread.
     virtual void dispatchPendingPaint() {}
+    // A left click takes the keyboard focus to the window, for a front end
+    // whose host forwards no keys. Off by default on X11, where a window with
+    // the focus takes every key away from the host; a Windows child window
+    // always takes it, as the host's message loop still sees each key first.
+    void takeFocusOnClick() { focusOnClick = true; }
 
 protected:
     void* native = nullptr; // set by the back end once the window exists
+    bool focusOnClick = false;
 };
 
 // A child window of `parent` (an X11 Window id or an HWND) of the frame's

@@ -237,6 +237,38 @@ TEST_F(ClapGui, AltDragsLinearlyAndTheWheelSteps) {
     EXPECT_NEAR(clap->value(kMix), before - 0.2 + 0.1, 1e-5);
 }
 
+// CLAP forwards no keys: a click takes the keyboard focus to the window, and
+// the keys follow it there wherever the mouse goes. Arrows step the knob with
+// the focus, Shift finely; Tab moves it to the next knob.
+TEST_F(ClapGui, AClickTakesTheKeyboardForTheArrowsAndTab) {
+    EventList e;
+    for (clap_id id = 0; id < 5; ++id)
+        e.add(0, id, 0.5);
+    clap->flush(e);
+    open();
+    connectInput();
+    parent.takeFocus();            // the host's window is the active one
+    const Step away = at(270, 20); // on the parent, off the panel
+    ASSERT_TRUE(play({away, tap(kTabKey), tap(kUpKey)}));
+    tick();
+    EXPECT_TRUE(flushed().empty()) << "keys reached the window before a click";
+    EXPECT_FALSE(parent.childHasFocus());
+
+    ASSERT_TRUE(play({at(kDepthX - 20, kDepthY), click()}));
+    tick();
+    EXPECT_TRUE(parent.childHasFocus());
+    ASSERT_TRUE(play({away, tap(kUpKey), hold(kShiftKey), tap(kDownKey), let(kShiftKey),
+                      tap(kTabKey), tap(kUpKey)}));
+    tick();
+    EXPECT_EQ(flushed(), (std::vector<std::string>{"begin 0", "0 0.1667", "end 0", "begin 0",
+                                                   "0 0.2667", "end 0", "begin 0", "0 0.2567",
+                                                   "end 0", "begin 2", "2 0.6000", "end 2"}));
+    EXPECT_NEAR(clap->value(kDepth), 0.2567, 1e-4);
+    EXPECT_NEAR(clap->value(2), 0.6, 1e-6);
+    tick();
+    EXPECT_EQ(parent.differenceFrom(composeEditor(state())), "");
+}
+
 // While processing, the next block tells the host; no flush is asked.
 TEST_F(ClapGui, ALampClickWhileProcessingComesOutOfTheNextBlock) {
     ASSERT_TRUE(clap->activate());

@@ -287,6 +287,20 @@ TEST_F(EditorInputTest, KeysTheHostForwardsStepTheFocusedKnobAndTabMovesTheFocus
     EXPECT_EQ(key(0, 12), 1);
 }
 
+#ifndef _WIN32
+// The host forwards the keys it has no use for, so a click leaves it the
+// keyboard: a key goes to the host's window even after a click on a knob.
+// (On Windows the child takes the focus, and the host's message loop still
+// sees every key first.)
+TEST_F(EditorInputTest, AClickLeavesTheKeyboardFocusWithTheHost) {
+    start(kAllHalfway, 7, 0);
+    parent.takeFocus();
+    EXPECT_EQ(perform({at(kDepthX - 20, kDepthY), click(), at(270, 20), tap(kUpKey)}),
+              (std::vector<std::string>{"begin 0", "0 0.1667", "end 0"}));
+    EXPECT_FALSE(parent.childHasFocus());
+}
+#endif
+
 TEST_F(EditorInputTest, HostChangesFromAnotherThreadShowAtTheNextIdleAndAreNotSentBack) {
     std::thread automation([&] {
         effect->dispatcher(effect, effSetProgram, 0, 3, nullptr, 0.0f);

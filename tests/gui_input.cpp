@@ -15,8 +15,9 @@
 #ifdef _WIN32
 
 // Messages to the child window as the system would make them: client
-// coordinates and MK_ flags, the wheel in screen coordinates. Every other
-// message is posted and the queue pumped, the others are sent.
+// coordinates and MK_ flags, the wheel in screen coordinates; keys to the
+// window with the focus, if any. Every other message is posted and the queue
+// pumped, the others are sent.
 struct InputDriver::Impl {
     explicit Impl(const ParentWindow& parent) : child(static_cast<HWND>(parent.childHandle())) {
         parent.childOrigin(originX, originY);
@@ -49,6 +50,13 @@ struct InputDriver::Impl {
         case kLet:
             setModifier(s.a, s.op == kHold);
             break;
+        case kTap:
+            if (HWND focus = GetFocus()) {
+                const WPARAM vk = s.a == kUpKey ? VK_UP : s.a == kDownKey ? VK_DOWN : VK_TAB;
+                deliver(focus, WM_KEYDOWN, vk, 1);
+                deliver(focus, WM_KEYUP, vk, LPARAM(0xC0000001u));
+            }
+            break;
         }
     }
 
@@ -74,11 +82,12 @@ struct InputDriver::Impl {
         keys[VK_MENU] = (modifiers & kAltKey) ? 0x80 : 0;
         SetKeyboardState(keys);
     }
-    void deliver(UINT message, WPARAM w, LPARAM l) {
+    void deliver(UINT message, WPARAM w, LPARAM l) { deliver(child, message, w, l); }
+    void deliver(HWND to, UINT message, WPARAM w, LPARAM l) {
         if (++count % 2) {
-            SendMessageA(child, message, w, l);
+            SendMessageA(to, message, w, l);
         } else {
-            PostMessageA(child, message, w, l);
+            PostMessageA(to, message, w, l);
             MSG m;
             while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessageA(&m);
@@ -128,12 +137,20 @@ struct InputDriver::Impl {
             XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysymOf(s.a)), s.op == kHold,
                               CurrentTime);
             break;
+        case kTap:
+            for (Bool down : {True, False})
+                XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysymOfKey(s.a)), down,
+                                  CurrentTime);
+            break;
         }
         XSync(display, False);
     }
 
     static KeySym keysymOf(int m) {
         return m == kShiftKey ? XK_Shift_L : m == kCtrlKey ? XK_Control_L : XK_Alt_L;
+    }
+    static KeySym keysymOfKey(int key) {
+        return key == kUpKey ? XK_Up : key == kDownKey ? XK_Down : XK_Tab;
     }
     Display* display = nullptr;
     int originX = 0, originY = 0;

@@ -11,12 +11,13 @@
 #include "tests/gui_window.h"
 
 // What a user does, in the window's coordinates.
-enum Op { kMove, kPress, kRelease, kSecondPress, kClick, kWheel, kHold, kLet };
+enum Op { kMove, kPress, kRelease, kSecondPress, kClick, kWheel, kHold, kLet, kTap };
 enum Button { kLeft = 1, kMiddle = 2, kRight = 3 };
 enum Modifier { kShiftKey = 1, kCtrlKey = 2, kAltKey = 4 };
+enum Key { kUpKey, kDownKey, kTabKey };
 struct Step {
     Op op;
-    int a = 0, b = 0; // x, y; the button; notches; the modifier
+    int a = 0, b = 0; // x, y; the button; notches; the modifier; the key
 };
 inline Step at(int x, int y) {
     return {kMove, x, y};
@@ -39,6 +40,11 @@ inline Step hold(Modifier m) {
 }
 inline Step let(Modifier m) {
     return {kLet, m};
+}
+// A key pressed and released, where the keyboard focus is, with the
+// modifiers held as they are.
+inline Step tap(Key key) {
+    return {kTap, key};
 }
 
 // Window places of the panel's controls.

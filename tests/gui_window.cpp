@@ -64,6 +64,14 @@ int ParentWindow::children() const {
     return n;
 }
 
+void ParentWindow::takeFocus() {
+    SetFocus(hwndOf(hwnd));
+}
+
+bool ParentWindow::childHasFocus() const {
+    return childHandle() && GetFocus() == hwndOf(childHandle());
+}
+
 void ParentWindow::paint(uint32_t rgb) {
     HDC dc = GetDC(hwndOf(hwnd));
     HBRUSH brush = CreateSolidBrush(RGB(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
@@ -191,6 +199,18 @@ int ParentWindow::children() const {
     XQueryTree(sharedDisplay(), window, &root, &parent, &list, &n);
     if (list) XFree(list);
     return int(n);
+}
+
+void ParentWindow::takeFocus() {
+    XSetInputFocus(sharedDisplay(), window, RevertToParent, CurrentTime);
+    XSync(sharedDisplay(), False);
+}
+
+bool ParentWindow::childHasFocus() const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(sharedDisplay(), &focus, &revert);
+    return childHandle() && focus == Window(reinterpret_cast<uintptr_t>(childHandle()));
 }
 
 void ParentWindow::paint(uint32_t rgb) {

@@ -27,6 +27,10 @@ public:
     void childOrigin(int& x, int& y) const;
     void pump();
     int children() const;
+    // The keyboard focus on this window, as a window manager gives it to the
+    // active one; and whether the child has it.
+    void takeFocus();
+    bool childHasFocus() const;
     // Fills the parent's own area, which the child's window covers.
     void paint(uint32_t rgb);
     // As a host stretches its child.

@@ -109,6 +109,7 @@ private:
     void paintBeyondFrame(const CRect& exposed);
     void declareFixedSize(uint16_t width, uint16_t height);
     void onButtonPress(const xcb_generic_event_t& event);
+    void takeFocus(xcb_timestamp_t time);
     void onButtonRelease(const xcb_generic_event_t& event);
     void onMotion(const xcb_generic_event_t& event);
     void onKeyPress(const xcb_generic_event_t& event);
@@ -287,10 +288,19 @@ void X11Window::paintBeyondFrame(const CRect& exposed) {
 void X11Window::onButtonPress(const xcb_generic_event_t& event) {
     const auto& e = reinterpret_cast<const xcb_button_press_event_t&>(event);
     const CPoint where(e.event_x, e.event_y);
-    if (e.detail == 4 || e.detail == 5)
+    if (e.detail == 4 || e.detail == 5) {
         frame.onWheel(where, e.detail == 4 ? 1.0f : -1.0f, modifiersOf(e.state));
-    else if (e.detail == 1)
+    } else if (e.detail == 1) {
+        if (focusOnClick) takeFocus(e.time);
         frame.onMouseDown(where, kLButton | modifiersOf(e.state));
+    }
+}
+
+// At the click's own time, so a focus change that came later stands; the
+// focus goes back to the host's window when this one goes.
+void X11Window::takeFocus(xcb_timestamp_t time) {
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, time);
+    xcb_flush(connection);
 }
 
 void X11Window::onButtonRelease(const xcb_generic_event_t& event) {
