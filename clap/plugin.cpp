@@ -204,7 +204,11 @@ bool ClapEffect::createWindow(const char* api, bool floating) {
     if (!hostTimers || !hostTimers->register_timer || !hostTimers->unregister_timer) return false;
 #endif
     try {
-        window.reset(new ClapWindow(*this));
+        window.reset(new ClapWindow(
+            {[this](int32_t index) { return currentValue(index); },
+             [this](const UserEdit& edit) { userEdit(edit); },
+             [this](uint32_t periodMs, clap_id& id) { return registerTimer(periodMs, id); },
+             [this](clap_id id) { unregisterTimer(id); }}));
     } catch (...) {
         return false;
     }

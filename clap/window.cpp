@@ -1,6 +1,7 @@
 #include "clap/window.h"
 
-#include "clap/plugin.h"
+#include <utility>
+
 #include "editor/panel_layout.h"
 
 #ifdef _WIN32
@@ -20,10 +21,10 @@ void CALLBACK onOwnTimer(HWND, UINT, UINT_PTR id, DWORD) {
 
 } // namespace
 
-ClapWindow::ClapWindow(ClapEffect& effect)
-    : effect(effect), panel({[this](int32_t index, bool started) { edit(index, started); },
-                             [this](int32_t index, float value) { change(index, value); },
-                             [this] { panel.idle(); }}) {}
+ClapWindow::ClapWindow(ClapWindowLink link)
+    : link(std::move(link)), panel({[this](int32_t index, bool started) { edit(index, started); },
+                                    [this](int32_t index, float value) { change(index, value); },
+                                    [this] { panel.idle(); }}) {}
 
 ClapWindow::~ClapWindow() {
     stopTimer();
@@ -47,7 +48,7 @@ bool ClapWindow::setParent(const clap_window& parent) {
     if (!native) return false;
     ParameterValues values;
     for (int32_t index = 0; index < kNumParams; ++index) {
-        shown[index] = effect.currentValue(index);
+        shown[index] = link.hostValue(index);
         setValue(values, index, shown[index]);
     }
     if (!panel.open(native, values)) return false;
@@ -59,7 +60,7 @@ bool ClapWindow::setParent(const clap_window& parent) {
 
 void ClapWindow::tick() {
     for (int32_t index = 0; index < kNumParams; ++index) {
-        const float value = effect.currentValue(index);
+        const float value = link.hostValue(index);
         if (editing[index] || value == shown[index]) continue; // the user's hand wins
         shown[index] = value;
         panel.parameterChanged(index, value);
@@ -69,12 +70,12 @@ void ClapWindow::tick() {
 
 void ClapWindow::edit(int32_t index, bool started) {
     editing[index] = started;
-    effect.userEdit({started ? UserEdit::gestureBegin : UserEdit::gestureEnd, index, 0.0f});
+    link.sendEdit({started ? UserEdit::gestureBegin : UserEdit::gestureEnd, index, 0.0f});
 }
 
 // Hosts need not echo a plug-in's own change, so the lamps show it at once.
 void ClapWindow::change(int32_t index, float value) {
-    effect.userEdit({UserEdit::change, index, value});
+    link.sendEdit({UserEdit::change, index, value});
     if (index == kSampleRate) panel.parameterChanged(index, value);
 }
 
@@ -84,7 +85,7 @@ void ClapWindow::startTimer() {
     ownTimerRunning = child && SetTimer(child, reinterpret_cast<UINT_PTR>(this), kTickMilliseconds,
                                         onOwnTimer) != 0;
 #else
-    hostTimerRunning = effect.registerTimer(kTickMilliseconds, hostTimer);
+    hostTimerRunning = link.registerHostTimer(kTickMilliseconds, hostTimer);
 #endif
 }
 
@@ -94,7 +95,7 @@ void ClapWindow::stopTimer() {
         KillTimer(static_cast<HWND>(panel.getFrame()->getChildWindow()),
                   reinterpret_cast<UINT_PTR>(this));
 #else
-    if (hostTimerRunning) effect.unregisterTimer(hostTimer);
+    if (hostTimerRunning) link.unregisterHostTimer(hostTimer);
 #endif
     ownTimerRunning = hostTimerRunning = false;
 }

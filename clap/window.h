@@ -8,15 +8,26 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "clap/abi_gui.h"
+#include "clap/edit_queue.h"
 #include "editor/panel.h"
 
-class ClapEffect;
+// What the window asks of its instance.
+struct ClapWindowLink {
+    // The value the host sees now.
+    std::function<float(int32_t index)> hostValue;
+    // A user's gesture or change, for the host.
+    std::function<void(const UserEdit& edit)> sendEdit;
+    // The host's timer for the window's tick, where the host offers one.
+    std::function<bool(uint32_t periodMs, clap_id& id)> registerHostTimer;
+    std::function<void(clap_id id)> unregisterHostTimer;
+};
 
 class ClapWindow {
 public:
-    explicit ClapWindow(ClapEffect& effect);
+    explicit ClapWindow(ClapWindowLink link);
     ~ClapWindow(); // every timer given back, the panel closed
     ClapWindow(const ClapWindow&) = delete;
     ClapWindow& operator=(const ClapWindow&) = delete;
@@ -35,7 +46,7 @@ private:
     void startTimer();
     void stopTimer();
 
-    ClapEffect& effect;
+    const ClapWindowLink link;
     Panel panel;
     float shown[kNumParams] = {};  // the values last put into the controls
     bool editing[kNumParams] = {}; // a user's gesture is open
