@@ -10,27 +10,18 @@
 #include <vector>
 
 #include "tests/child_process.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
 std::string gTool, gVersion;
 
-class EditorPngTest : public testing::Test {
+class EditorPngTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/editor_png_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
-
-    std::string path(const std::string& name) const { return dir + "/" + name; }
     ChildResult run(std::vector<std::string> args) const {
         args.insert(args.begin(), gTool);
         return runChild(args, {dir, {}, 0});
     }
-
-    std::string dir;
 };
 
 TEST_F(EditorPngTest, NamesAndNumbersGiveTheSamePicture) {

@@ -212,6 +212,19 @@ TEST_F(Lv2Host, ControlsStartWhereANewVstInstanceStands) {
     }
 }
 
+// A port's scale points, label by value.
+std::map<float, std::string> scalePoints(const LilvPlugin* plugin, const LilvPort* port) {
+    std::map<float, std::string> points;
+    LilvScalePoints* list = lilv_port_get_scale_points(plugin, port);
+    LILV_FOREACH(scale_points, it, list) {
+        const LilvScalePoint* p = lilv_scale_points_get(list, it);
+        points[lilv_node_as_float(lilv_scale_point_get_value(p))] =
+            lilv_node_as_string(lilv_scale_point_get_label(p));
+    }
+    lilv_scale_points_free(list);
+    return points;
+}
+
 TEST_F(Lv2Host, RateModeIsAnIntegerEnumerationOfTheFourModes) {
     const LilvPort* port = bundle.port(kFirstControl + kRateMode);
     for (const char* property : {LV2_CORE__integer, LV2_CORE__enumeration}) {
@@ -219,14 +232,7 @@ TEST_F(Lv2Host, RateModeIsAnIntegerEnumerationOfTheFourModes) {
         EXPECT_TRUE(lilv_port_has_property(bundle.plugin, port, node)) << property;
         lilv_node_free(node);
     }
-    std::map<float, std::string> points;
-    LilvScalePoints* list = lilv_port_get_scale_points(bundle.plugin, port);
-    LILV_FOREACH(scale_points, it, list) {
-        const LilvScalePoint* p = lilv_scale_points_get(list, it);
-        points[lilv_node_as_float(lilv_scale_point_get_value(p))] =
-            lilv_node_as_string(lilv_scale_point_get_label(p));
-    }
-    lilv_scale_points_free(list);
+    const std::map<float, std::string> points = scalePoints(bundle.plugin, port);
     const std::map<float, std::string> expected = {
         {7.0f, "44.1 kHz"}, {8.0f, "48 kHz"}, {9.0f, "88.2 kHz"}, {10.0f, "96 kHz"}};
     EXPECT_EQ(points, expected);
@@ -252,17 +258,10 @@ TEST_F(Lv2Host, TurtleIsTheEffectsDescription) {
         lilv_node_free(def);
         lilv_node_free(min);
         lilv_node_free(max);
-        std::map<float, std::string> points, choices;
-        LilvScalePoints* list = lilv_port_get_scale_points(bundle.plugin, port);
-        LILV_FOREACH(scale_points, it, list) {
-            const LilvScalePoint* p = lilv_scale_points_get(list, it);
-            points[lilv_node_as_float(lilv_scale_point_get_value(p))] =
-                lilv_node_as_string(lilv_scale_point_get_label(p));
-        }
-        lilv_scale_points_free(list);
+        std::map<float, std::string> choices;
         for (int32_t i = 0; i < info.numChoices; ++i)
             choices[float(info.choices[i].mode)] = info.choices[i].label;
-        EXPECT_EQ(points, choices);
+        EXPECT_EQ(scalePoints(bundle.plugin, port), choices);
     }
 }
 
