@@ -8,7 +8,7 @@
 #include "tools/cli/tool_error.h"
 
 // One option of a tool whose choices are held in Options.
-template <class Options> struct OptionSpec {
+template <class Options> struct OptionRule {
     const char* name;
     bool takesValue;
     unsigned usedBy; // the tool's modes in which it changes anything
@@ -27,17 +27,17 @@ ArgumentSplit splitArguments(int argc, char** argv, const std::vector<const char
 
 // Runs each option's handler and returns the options given, in order.
 template <class Options, size_t N>
-std::vector<const OptionSpec<Options>*>
-parseArguments(int argc, char** argv, const OptionSpec<Options> (&table)[N], Options& options,
+std::vector<const OptionRule<Options>*>
+parseArguments(int argc, char** argv, const OptionRule<Options> (&table)[N], Options& options,
                std::vector<std::string>& files) {
     std::vector<const char*> names;
     std::vector<bool> takesValue;
-    for (const OptionSpec<Options>& spec : table) {
-        names.push_back(spec.name);
-        takesValue.push_back(spec.takesValue);
+    for (const OptionRule<Options>& option : table) {
+        names.push_back(option.name);
+        takesValue.push_back(option.takesValue);
     }
     ArgumentSplit split = splitArguments(argc, argv, names, takesValue);
-    std::vector<const OptionSpec<Options>*> given;
+    std::vector<const OptionRule<Options>*> given;
     for (const auto& [index, value] : split.options) {
         table[index].handle(options, value);
         given.push_back(&table[index]);

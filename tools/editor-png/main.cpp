@@ -41,7 +41,7 @@ struct Options {
     bool version = false;
 };
 
-const OptionSpec<Options> kOptions[] = {
+const OptionRule<Options> kOptions[] = {
     {"--program", true, 1, [](Options& o, const std::string& v) { o.program = v; }},
     {"--set", true, 1, [](Options& o, const std::string& v) { o.sets.push_back(splitSetting(v)); }},
     {"--version", false, 1, [](Options& o, const std::string&) { o.version = true; }},

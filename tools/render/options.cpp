@@ -81,7 +81,7 @@ void addSet(Options& o, const std::string& text) {
     o.sets.push_back(splitSetting(text));
 }
 
-using OptionInfo = OptionSpec<Options>;
+using OptionInfo = OptionRule<Options>;
 
 void setSeconds(Options& o, const std::string& v) {
     o.seconds = parseNumber(v, "--seconds");
