@@ -19,8 +19,8 @@ bool pluginInit(const clap_plugin* plugin) {
 void pluginDestroy(const clap_plugin* plugin) {
     delete &ClapEffect::of(plugin);
 }
-bool pluginActivate(const clap_plugin* plugin, double, uint32_t, uint32_t) {
-    return ClapEffect::of(plugin).activate();
+bool pluginActivate(const clap_plugin* plugin, double sampleRate, uint32_t, uint32_t) {
+    return ClapEffect::of(plugin).activate(sampleRate);
 }
 void pluginDeactivate(const clap_plugin* plugin) {
     ClapEffect::of(plugin).deactivate();
@@ -131,9 +131,10 @@ bool ClapEffect::init() {
 }
 
 // Each activation starts the oscillators afresh.
-bool ClapEffect::activate() {
+bool ClapEffect::activate(double rate) {
     core.restart();
     active = true;
+    activeRate = rate;
     return true;
 }
 

@@ -38,8 +38,10 @@ public:
 
     // Main thread.
     bool init();
-    bool activate();
+    bool activate(double rate);
     void deactivate();
+    // The sample rate of the last activation; 0 before the first.
+    double sampleRate() const { return activeRate; }
     // The value the host sees now: one waiting for the next block, if any.
     float currentValue(int32_t index) const;
     bool saveState(const clap_ostream& stream) const;
@@ -76,6 +78,7 @@ private:
     const clap_host_preset_load* hostPresetLoad = nullptr;
     const clap_host_timer_support* hostTimers = nullptr;
     bool active = false; // read and written on the main thread only
+    double activeRate = 0.0; // main thread
     std::atomic<bool> processing{false};
 
     TremoloCore core;

@@ -90,7 +90,7 @@ TremoloCore::TremoloCore() : tremoloTable(sineTable()), pannerTable(sineTable())
     parameters.sampleRateMode.store(kRateModes[0].mode, relaxed);
     // 1, 0.91875, 0.5, 0.459375: each the float nearest the ratio.
     for (int32_t i = 0; i < kNumRateModes; ++i)
-        rateFactors[i] = float(kRateModes[0].hostRate / kRateModes[i].hostRate);
+        rateFactors[i] = rateFactor(kRateModes[i].mode);
 }
 
 void TremoloCore::restart() {

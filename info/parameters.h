@@ -19,6 +19,15 @@ enum ParameterIndex : int32_t {
 // parameter keeps of it.
 enum class DisplayKind { floatText, intText };
 
+// What a musician reads a value in: a knob's 0..1 as a percentage, a speed as
+// the rate of its modulation, the rate mode by its lamp.
+enum class Unit { percent, hertz, lamp };
+
+// One period of each modulation in sine-table entries: a speed of 1 moves
+// 10 entries a frame at the rate factor 1.
+constexpr int32_t kTremoloPeriod = 18002;
+constexpr int32_t kPannerPeriod = 36004;
+
 // One of the four speed compensations: the host sample rate it is made for,
 // and the name a host shows for it. The mode is the value of kSampleRate
 // itself, not scaled to 0..1.
@@ -45,6 +54,8 @@ struct ParameterInfo {
     // A stepped parameter takes only these values (null for a knob).
     const RateMode* choices;
     int32_t numChoices;
+    Unit unit;
+    int32_t period; // a speed's period in table entries, 0 for the others
 };
 
 // Indexed by ParameterIndex.
@@ -65,3 +76,6 @@ int32_t rateModeFromFloat(float value);
 const RateMode* findRateMode(int32_t mode);
 // The mode made for a host sample rate, or null where none is.
 const RateMode* rateModeForHostRate(double hostRate);
+// How much a mode slows both speeds: 44.1 kHz over the mode's host rate, as a
+// float (1, 0.91875, 0.5, 0.459375); 1 for a mode of no host rate.
+float rateFactor(int32_t mode);

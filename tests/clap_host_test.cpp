@@ -1,6 +1,6 @@
 // Daruriv.clap as a CLAP host sees it, through clap_entry alone: the
-// factory and descriptor, ports, parameters and their texts (against the VST
-// module's), state records and the factory presets.
+// factory and descriptor, ports, parameters (against the VST module's) and
+// their texts in percent and Hz, state records and the factory presets.
 // usage: clap_host_test DARURIV_CLAP VST_MODULE
 #include <gtest/gtest.h>
 
@@ -173,22 +173,73 @@ TEST_F(ClapHost, ParameterInfoMatchesTheVstModule) {
     vst.destroy(effect);
 }
 
-TEST_F(ClapHost, KnobTextsAreTheVstDisplayAndLabel) {
-    TestHost vst;
-    AEffect* effect = vst.create();
-    ASSERT_NE(effect, nullptr);
-    const float samples[] = {0.0f,      0.5f,      1.0f,   0.7f,     0.634999f,
-                             0.174999f, 0.999999f, 1e-30f, 0.054999f};
-    for (int32_t id = 0; id < int32_t(kRateMode); ++id)
-        for (float v : samples) {
-            effect->setParameter(effect, id, v);
-            const std::string expected = vst.text(effect, effGetParamDisplay, id) + " " +
-                                         vst.text(effect, effGetParamLabel, id);
-            EXPECT_EQ(text(clap_id(id), v), expected) << id << " " << v;
-        }
-    vst.destroy(effect);
-    EXPECT_EQ(text(kMix, 1.0), "1.000000 percent");
-    EXPECT_EQ(text(kTremoloDepth, 0.634999f), "0.634998 amount");
+// A musician's texts: amounts in percent, speeds in Hz at the rate the host
+// activated the instance at and the lamp lit, or at the lamp's own rate
+// before any activation.
+struct RateCase {
+    double rate; // 0: never activated
+    int mode;
+};
+
+std::string textAt(ClapModule& module, RecordingHost& host, const RateCase& at, clap_id id,
+                   double value) {
+    ClapInstance instance(module, host);
+    EventList lamp;
+    lamp.add(0, kRateMode, at.mode);
+    instance.flush(lamp);
+    if (at.rate > 0 && !instance.activate(at.rate)) return "(not activated)";
+    char buffer[64];
+    if (!instance.params->value_to_text(instance.plugin, id, value, buffer, sizeof buffer))
+        return "(refused)";
+    return buffer;
+}
+
+TEST_F(ClapHost, KnobTextsInPercentAndHertz) {
+    constexpr clap_id kPannerSpeed = 3;
+    struct Case {
+        clap_id id;
+        double value;
+        RateCase at;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kMix, 1.0, {0, 7}, "100 %"},
+        {kTremoloDepth, 0.634999f, {0, 7}, "63.5 %"},
+        {kStereoPanner, 0.5, {48000, 8}, "50 %"},
+        {kMix, 0.545f, {0, 7}, "54.5 %"},
+        {kMix, 0.62999f, {0, 7}, "63 %"},
+        {kTremoloDepth, 0.0, {0, 7}, "0 %"},
+        {kTremoloDepth, 1e-30, {0, 7}, "0 %"},
+        {kMix, 0.999999, {0, 7}, "100 %"},
+        {kMix, 1.5, {0, 7}, "100 %"}, // as the instance would hold it
+        {kMix, -0.25, {0, 7}, "0 %"},
+        // The lamp's own rate before activation.
+        {kTremoloSpeed, 0.174999f, {0, 7}, "4.29 Hz"},
+        {kTremoloSpeed, 1.0, {0, 7}, "24.5 Hz"},
+        {kTremoloSpeed, 1.0, {0, 8}, "24.5 Hz"},
+        {kPannerSpeed, 1.0, {0, 10}, "12.2 Hz"},
+        {kTremoloSpeed, 0.054999f, {0, 7}, "1.35 Hz"},
+        {kPannerSpeed, 0.75, {0, 7}, "9.19 Hz"},
+        {kTremoloSpeed, 0.01, {0, 7}, "0.245 Hz"},
+        {kTremoloSpeed, 0.001, {0, 7}, "0.0245 Hz"},
+        {kTremoloSpeed, 0.0, {0, 7}, "0 Hz"},
+        // At the host's rate: the matching lamp keeps 44.1 kHz's rates, a
+        // wrong one runs fast or slow.
+        {kTremoloSpeed, 1.0, {48000, 8}, "24.5 Hz"},
+        {kTremoloSpeed, 1.0, {48000, 7}, "26.7 Hz"},
+        {kTremoloSpeed, 1.0, {96000, 10}, "24.5 Hz"},
+        {kTremoloSpeed, 1.0, {96000, 7}, "53.3 Hz"},
+        {kTremoloSpeed, 0.5, {88200, 9}, "12.2 Hz"},
+        {kPannerSpeed, 1.0, {192000, 7}, "53.3 Hz"},
+        {kTremoloSpeed, 0.1, {44100, 8}, "2.25 Hz"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(textAt(module, host, c.at, c.id, c.value), c.text)
+            << "parameter " << c.id << " at " << c.value << ", " << c.at.rate << " Hz, mode "
+            << c.at.mode;
+    EXPECT_EQ(text(kMix, 0.5, 4), "(refused)"); // "50 %" and its end need 5
+    EXPECT_EQ(text(kMix, 0.5, 5), "50 %");
+    EXPECT_EQ(text(kMix, NAN), "(refused)");
 }
 
 TEST_F(ClapHost, RateModeTexts) {
@@ -203,43 +254,81 @@ TEST_F(ClapHost, RateModeTexts) {
     EXPECT_EQ(text(kCount, 0.5), "(refused)");
     EXPECT_EQ(text(kRateMode, 8, 7), "48 kHz"); // just fits
     EXPECT_EQ(text(kRateMode, 8, 6), "(refused)");
-    EXPECT_EQ(text(kMix, 0.5, 8), "(refused)");
 }
 
 TEST_F(ClapHost, TextsReadBack) {
+    // Every text the plug-in writes reads back as a value of the same text,
+    // at each rate and lamp.
+    const RateCase settings[] = {{0, 7}, {0, 10}, {48000, 8}, {48000, 7}, {96000, 10}, {22050, 9}};
+    const std::vector<double> knobs = {0.0, 1e-4,  0.01,     0.25, double(0.634999f),
+                                       0.7, 0.999, 0.999999, 1.0};
+    const std::vector<double> modes = {7.0, 8.0, 9.0, 10.0};
+    for (const RateCase& at : settings) {
+        ClapInstance instance(module, host);
+        EventList lamp;
+        lamp.add(0, kRateMode, at.mode);
+        instance.flush(lamp);
+        if (at.rate > 0) {
+            ASSERT_TRUE(instance.activate(at.rate));
+        }
+        auto write = [&](clap_id id, double v) {
+            char buffer[64] = "(refused)";
+            instance.params->value_to_text(instance.plugin, id, v, buffer, sizeof buffer);
+            return std::string(buffer);
+        };
+        for (clap_id id = 0; id < kCount; ++id)
+            for (double v : id == kRateMode ? modes : knobs) {
+                const std::string t = write(id, v);
+                double back = -1;
+                ASSERT_TRUE(instance.params->text_to_value(instance.plugin, id, t.c_str(), &back))
+                    << t << " at " << at.rate << " Hz, mode " << at.mode;
+                EXPECT_EQ(write(id, back), t) << v << " at " << at.rate << " Hz, mode " << at.mode;
+            }
+    }
+
     auto read = [&](clap_id id, const char* t, double& v) {
         return instance.params->text_to_value(instance.plugin, id, t, &v);
     };
-    // Every text the plug-in writes reads back as the number it shows.
-    const std::vector<double> knobs = {0.0, 0.25, double(0.634999f), 0.999999, 1.0};
-    const std::vector<double> modes = {7.0, 8.0, 9.0, 10.0};
-    for (clap_id id = 0; id < kCount; ++id)
-        for (double v : id == kRateMode ? modes : knobs) {
-            const std::string t = text(id, v);
-            double back = -1;
-            ASSERT_TRUE(read(id, t.c_str(), back)) << t;
-            if (id == kRateMode)
-                EXPECT_EQ(back, std::trunc(v)) << t;
-            else
-                EXPECT_EQ(back, std::stod(t)) << t;
-        }
+    constexpr clap_id kPannerSpeed = 3;
+    const double hertz = 10.0 * 44100.0 / 18002.0; // speed 1 at lamp 44.1 kHz
     struct Case {
         clap_id id;
         const char* text;
         double value; // NAN: refused
     };
     const Case cases[] = {
+        // Plain numbers are the value itself.
         {kMix, "0.25", 0.25},
         {kMix, " 1 ", 1.0},
-        {kMix, "0.5 percent", 0.5},
         {kMix, ".5", 0.5},
-        {kTremoloDepth, "0.634998 amount", 0.634998},
-        {kMix, "", NAN},
-        {kMix, "abc", NAN},
         {kMix, "1.5", NAN},
         {kMix, "-0.1", NAN},
+        // A unit, with or without the space, in either case.
+        {kMix, "50 %", 0.5},
+        {kMix, "50%", 0.5},
+        {kMix, " 50 % ", 0.5},
+        {kMix, "63.5 percent", 0.635},
+        {kTremoloDepth, "0 %", 0.0},
+        {kStereoPanner, "100%", 1.0},
+        {kMix, "100.04 %", 1.0}, // within a text's rounding of the end: held there
+        {kMix, "100.06 %", NAN},
+        {kMix, "100.1 %", NAN},
+        {kMix, "-0.1 %", NAN},
+        {kTremoloSpeed, "4.3 Hz", 4.3 / hertz},
+        {kTremoloSpeed, "4.3Hz", 4.3 / hertz},
+        {kTremoloSpeed, "4.3 hz", 4.3 / hertz},
+        {kPannerSpeed, "6.1 HZ", 6.1 / (hertz / 2)},
+        {kTremoloSpeed, "24.5 Hz", 1.0}, // speed 1's own text
+        {kTremoloSpeed, "25 Hz", NAN},
+        {kTremoloSpeed, "0.5", 0.5},
+        // Not this knob's unit, or not a number.
         {kMix, "0.5 Hz", NAN},
+        {kTremoloSpeed, "50 %", NAN},
         {kMix, "0.5 percentx", NAN},
+        {kMix, "50 % %", NAN},
+        {kMix, "%", NAN},
+        {kMix, "", NAN},
+        {kMix, "abc", NAN},
         {kMix, "1e-3", NAN},
         {kMix, "0,5", NAN},
         {kMix, "0.5.1", NAN},
@@ -260,7 +349,7 @@ TEST_F(ClapHost, TextsReadBack) {
         const bool ok = read(c.id, c.text, v);
         EXPECT_EQ(ok, !std::isnan(c.value)) << c.id << " '" << c.text << "'";
         if (ok && !std::isnan(c.value)) {
-            EXPECT_EQ(v, c.value) << c.text;
+            EXPECT_NEAR(v, c.value, 1e-12) << c.text;
         }
     }
     double v = 0;

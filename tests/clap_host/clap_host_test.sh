@@ -74,18 +74,19 @@ for channel in L R; do
     fail "$channel hardly dips: envelope $min to $max"
 done
 
-# The parameter list, as the host scanned it: ids, names, ranges, texts.
+# The parameter list, as the host scanned it: ids, names, ranges, texts. It
+# scans before it activates, so the speed shows at the lamp's own rate.
 expect_param() { # id name min max default text
   grep -qF "TRACE PARAM scan id=$1 name=\"$2\" module=\"\" min=$3 max=$4 default=$5 " \
     "$work/host.out" || fail "parameter $1 is not listed as \"$2\" $3..$4 default $5"
   grep "TRACE PARAM scan id=$1 " "$work/host.out" | grep -qF "text=\"$6\"" ||
     fail "parameter $1 does not show \"$6\""
 }
-expect_param 0 "Tremolo Depth" 0 1 0.6349989772 "0.634998 amount"
-expect_param 1 "Tremolo Speed" 0 1 0.1749989986 "0.174998 amount"
-expect_param 2 "Stereo Panner" 0 1 0 "0.000000 amount"
-expect_param 3 "Panner Speed" 0 1 0 "0.000000 amount"
-expect_param 4 "Mix" 0 1 1 "1.000000 percent"
+expect_param 0 "Tremolo Depth" 0 1 0.6349989772 "63.5 %"
+expect_param 1 "Tremolo Speed" 0 1 0.1749989986 "4.29 Hz"
+expect_param 2 "Stereo Panner" 0 1 0 "0 %"
+expect_param 3 "Panner Speed" 0 1 0 "0 Hz"
+expect_param 4 "Mix" 0 1 1 "100 %"
 expect_param 5 "Sample Rate" 7 10 7 "44.1 kHz"
 [ "$(grep -c '^TRACE PARAM scan' "$work/host.out")" -eq 6 ] || fail "not six parameters"
 
