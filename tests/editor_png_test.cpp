@@ -29,6 +29,7 @@ TEST_F(EditorPngTest, NamesAndNumbersGiveTheSamePicture) {
         {"--program", "2", "--set", "4=0.5", "--set", "5=9"},
         {"--program", "Warble", "--set", "Mix=0.5", "--set", "Sample Rate=88.2"},
         {"--program=warble", "--set=mix = 0.5", "--set", "sample rate=9"},
+        {"--program", "Warble", "--set", "Mix=50%", "--set", "Sample Rate=9"},
     };
     std::string first;
     for (size_t i = 0; i < std::size(spellings); ++i) {
@@ -57,7 +58,7 @@ TEST_F(EditorPngTest, BadOptionsFailWithOneLineAndWriteNothing) {
         {{"--program", "Nope", "OUT"}, "unknown program 'Nope' (programs: Wurli Classic,"},
         {{"--program", "10", "OUT"}, "unknown program 10: programs are numbered 0 to 9"},
         {{"--set", "6=1", "OUT"}, "unknown parameter 6: parameters are numbered 0 to 5"},
-        {{"--set", "4=2", "OUT"}, "--set Mix: '2' is outside its range (0 to 1)"},
+        {{"--set", "4=2", "OUT"}, "--set Mix: '2' is outside its range (0 to 1, or 0 to 100 %)"},
         {{"--set", "Sample Rate=7.5", "OUT"}, "'7.5' is not a rate mode: a whole number from 7"},
         {{"--set", "Mix", "OUT"}, "--set: 'Mix' is not NAME=VALUE"},
         {{"--louder", "OUT"}, "unknown option '--louder'"},

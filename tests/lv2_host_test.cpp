@@ -265,6 +265,27 @@ TEST_F(Lv2Host, TurtleIsTheEffectsDescription) {
     }
 }
 
+// The amounts hold 0..1, a coefficient; no standard unit fits a speed, whose
+// rate in Hz depends on the host's rate and the lamp, nor the rate mode.
+TEST_F(Lv2Host, AmountsDeclareTheirUnit) {
+    const char* const kUnits[kNumParams] = {"coef", nullptr, "coef", nullptr, "coef", nullptr};
+    LilvNode* unit = lilv_new_uri(bundle.world, "http://lv2plug.in/ns/extensions/units#unit");
+    for (int32_t parameter = 0; parameter < kNumParams; ++parameter) {
+        const LilvPort* port = bundle.port(kFirstControl + uint32_t(parameter));
+        LilvNodes* units = lilv_port_get_value(bundle.plugin, port, unit);
+        std::string declared;
+        LILV_FOREACH(nodes, i, units)
+        declared += lilv_node_as_uri(lilv_nodes_get(units, i));
+        lilv_nodes_free(units);
+        EXPECT_EQ(declared,
+                  kUnits[parameter]
+                      ? std::string("http://lv2plug.in/ns/extensions/units#") + kUnits[parameter]
+                      : "")
+            << kParameterInfo[parameter].symbol;
+    }
+    lilv_node_free(unit);
+}
+
 // Applied as a host applies them, each preset sets exactly the values of the
 // VST program of its name; like a program change, none touches the rate mode.
 TEST_F(Lv2Host, PresetsAreTheFactoryPrograms) {

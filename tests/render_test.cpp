@@ -153,12 +153,27 @@ TEST_F(RenderTest, ListShowsTheSettingsAsAHostDoes) {
     ChildResult r =
         run({"--list", "--program", "SlowHand", "--set", "Mix=0.25", "--rate-mode", "48"});
     ASSERT_EQ(r.status, 0) << r.err;
-    // The host's texts, and beside them what the window shows.
-    for (const char* text : {"Wurli Classic", "*  3  SlowHand", "9  Rotary", "Tremolo Depth",
-                             "1.000000 amount   1 of 0 to 1", "0.140000 amount   0.14 of 0 to 1",
-                             "0.250000 percent  0.25 of 0 to 1", "8 Hz       lamp 48 kHz",
-                             "\"Sample Rate\" takes a whole number from 7 to 10, or a lamp: "
-                             "44.1, 48, 88.2, 96"})
+    // The VST host's texts, and beside them each in its unit at 44.1 kHz
+    // with lamp 48 lit (a speed runs slow there) and as the knob's value.
+    for (const char* text :
+         {"Wurli Classic", "*  3  SlowHand", "9  Rotary", "at 44100 Hz",
+          "1.000000 amount   100 %       1 of 0 to 1",
+          "0.140000 amount   3.15 Hz     0.14 of 0 to 1",
+          "0.250000 percent  25 %        0.25 of 0 to 1", "8 Hz       lamp 48 kHz\n",
+          "0 to 22.5 Hz (tremolo) and 0 to 11.3 Hz (panner)",
+          "takes\na whole number from 7 to 10, or a lamp: 44.1, 48, 88.2, 96"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text << " missing in\n" << r.out;
+}
+
+// A knob in its unit: Hz at the rate and the lamp in force when it is set
+// (lamp 48 picked for 48 kHz, then 44.1), which the list then shows at 44.1.
+TEST_F(RenderTest, SettingsInPercentAndHertz) {
+    ChildResult r = run({"--list", "--rate", "48000", "--set", "Mix=50%", "--set",
+                         "Tremolo Speed=4.3Hz", "--set", "Sample Rate=44.1", "--set",
+                         "Panner Speed = 6 hz", "--set", "Stereo Panner=12.5 %"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* text : {"0.175529 amount   4.68 Hz", "0.450049 amount   6 Hz",
+                             "0.125000 amount   12.5 %", "0.500000 percent  50 %"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text << " missing in\n" << r.out;
 }
 
@@ -311,8 +326,10 @@ TEST_F(RenderTest, BadInputFailsWithOneLineAndTouchesNoFile) {
         {"program index out of range", {"--program", "10", "IN", "OUT"}, "unknown program 10"},
         {"unknown parameter", {"--set", "Depth=1", "IN", "OUT"}, "unknown parameter 'Depth'"},
         {"value that is not a number", {"--set", "Mix=loud", "IN", "OUT"}, "'loud' is not a number"},
-        {"knob above its range", {"--set", "Mix=1.5", "IN", "OUT"}, "'1.5' is outside its range (0 to 1)"},
-        {"knob below its range", {"--set", "Tremolo Depth=-0.1", "IN", "OUT"}, "(0 to 1)"},
+        {"knob above its range", {"--set", "Mix=1.5", "IN", "OUT"}, "'1.5' is outside its range (0 to 1, or 0 to 100 %)"},
+        {"knob below its range", {"--set", "Tremolo Depth=-0.1", "IN", "OUT"}, "(0 to 1, or 0 to 100 %)"},
+        {"speed above its range", {"--set", "Tremolo Speed=25 Hz", "IN", "OUT"}, "'25 Hz' is outside its range (0 to 1, or 0 to 24.5 Hz)"},
+        {"knob in another's unit", {"--set", "Mix=5 Hz", "IN", "OUT"}, "'5 Hz' is not a number (it takes 0 to 1, or 0 to 100 %)"},
         {"rate mode above its range", {"--set", "Sample Rate=11", "IN", "OUT"}, "'11' is not a rate mode: a whole number from 7 to 10, or a lamp: 44.1, 48, 88.2, 96"},
         {"rate mode between two modes", {"--set", "Sample Rate=7.5", "IN", "OUT"}, "'7.5' is not a rate mode: a whole number"},
         {"--rate-mode between two modes", {"--rate-mode", "7.5", "IN", "OUT"}, "--rate-mode: '7.5' is not a rate mode"},
