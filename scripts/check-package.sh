@@ -16,16 +16,34 @@ fail() {
   exit 1
 }
 # A check whose output is shown only when it fails: a green run stays brief.
+# A failure ends with what failed and how: the status, the tests that
+# failed, or that the program said nothing at all.
 quietly() { # what, command...
-  local what=$1 log=$root.log
+  local what=$1 log=$root.log status=0
   shift
-  if ! "$@" >"$log" 2>&1; then
+  "$@" >"$log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
     cat "$log"
+    local how="exit status $status" failed
+    [ "$status" -le 128 ] || how="killed by signal $(kill -l $((status - 128)))"
+    [ -s "$log" ] || how="$how, and no output"
+    failed=$(sed -nE 's/^\[  FAILED  \] ([^ ,]+\.[^ ,]+).*/\1/p' "$log" | sort -u | tr '\n' ' ')
+    [ -z "$failed" ] || how="$how; tests failed: ${failed% }"
     rm -f "$log"
-    fail "$what"
+    fail "$what ($how) in: $*"
   fi
   rm -f "$log"
   echo "  $what: passed"
+}
+# cpack, saying what it said when it makes nothing.
+make_package() { # generator
+  local log=$root.log
+  if ! (cd "$build" && cpack -G "$1") >"$log" 2>&1; then
+    cat "$log"
+    rm -f "$log"
+    fail "cpack -G $1 made no package in $build"
+  fi
+  rm -f "$log"
 }
 has() { [ -e "$root/$1" ] || fail "the package has no $1"; }
 # The exports (and on Windows the imports) that a host's loader sees.
@@ -51,7 +69,7 @@ removes_cleanly() { # deb
 
 check_deb() {
   rm -f "$build"/daruriv_*.deb
-  (cd "$build" && cpack -G DEB >/dev/null 2>&1) || fail "cpack made no package"
+  make_package DEB
   local deb
   deb=$(ls "$build"/daruriv_*.deb)
   echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
@@ -99,7 +117,7 @@ check_deb() {
 
 check_zip() {
   rm -f "$build"/Daruriv-*-win64.zip
-  (cd "$build" && cpack -G ZIP >/dev/null 2>&1) || fail "cpack made no zip"
+  make_package ZIP
   local zip
   zip=$(ls "$build"/Daruriv-*-win64.zip)
   echo "$(basename "$zip"): $(cmake -E tar tf "$zip" | tr '\n' ' ')"

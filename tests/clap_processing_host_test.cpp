@@ -338,10 +338,13 @@ TEST_F(ClapProcessing, ConcurrencyOfLoadsAndProcessing) {
     audio.join();
     clap.stopProcessing();
     clap.deactivate();
-    // What was loaded last is in force once the audio has stopped.
-    MemoryOStream now;
-    ASSERT_TRUE(clap.state->save(clap.plugin, now.get()));
-    EXPECT_EQ(now.bytes, saved.bytes);
+    // What was loaded last is in force once the audio has stopped, value by
+    // value, so that a failure says which.
+    ClapInstance loaded(module, host);
+    MemoryIStream again(saved.bytes);
+    ASSERT_TRUE(loaded.state->load(loaded.plugin, again.get()));
+    for (clap_id id = 0; id < kCount; ++id)
+        EXPECT_EQ(clap.value(id), loaded.value(id)) << "parameter " << id << " is not as loaded";
 }
 
 } // namespace
