@@ -32,7 +32,7 @@ run() { # label, command...
 
 # Tests and benchmark on, also in a build folder that quickstart.sh configured.
 configure build -DCMAKE_BUILD_TYPE=Release -DDARURIV_TESTS=ON -DDARURIV_BENCH=ON
-run "Linux" xvfb-run -a ctest --test-dir build --output-on-failure -j"$jobs"
+run "Linux" xvfb-run -a ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
 # The .deb unpacked as dpkg lays it out; host tests against the installed module.
 run "Linux package (.deb)" scripts/check-package.sh deb build
 
@@ -43,14 +43,14 @@ configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDARURIV_BENCH=OFF \
   -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined"
 # The module is loaded into test programs that carry the sanitizer runtime.
 run "Linux, ASan+UBSan" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  xvfb-run -a ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  xvfb-run -a ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs"
 
 tsan="-fsanitize=thread"
 configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDARURIV_BENCH=OFF -DDARURIV_TOOLS=OFF \
   -DCMAKE_C_FLAGS="$tsan" -DCMAKE_CXX_FLAGS="$tsan" \
   -DCMAKE_EXE_LINKER_FLAGS="$tsan" -DCMAKE_MODULE_LINKER_FLAGS="$tsan"
 run "Linux, TSan" env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir build-tsan --output-on-failure -R 'concurrency|processing'
+  ctest --test-dir build-tsan --output-on-failure --no-tests=error -R 'concurrency|processing'
 
 # Coverage-guided fuzzing for a fixed minute from the seeds in fuzz/corpus; a
 # finding fails the run and leaves its input in build-fuzz/.
@@ -78,8 +78,11 @@ trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 wineboot -i >/dev/null 2>&1 || true
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev/null 2>&1
 wineserver -k 2>/dev/null || true
-run "Windows DLL under Wine" env -u DISPLAY ctest --test-dir build-win --output-on-failure
+run "Windows DLL under Wine" env -u DISPLAY ctest --test-dir build-win --output-on-failure --no-tests=error
 run "Windows package (zip)" env -u DISPLAY scripts/check-package.sh zip build-win
 
+# ctest shows a skip as "Skipped" (or not at all for a case of a test
+# program): the tests' own words say why.
+for dir in build build-asan build-tsan build-win; do scripts/skips.sh "$dir"; done
 if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some test suites FAILED."; fi
 exit $status

@@ -20,3 +20,10 @@ if(NOT WIN32 AND DARURIV_TOOLS)
   add_test(NAME editor_png_test
     COMMAND editor_png_test $<TARGET_FILE:daruriv-editor-png> ${PROJECT_VERSION})
 endif()
+
+# The README's pictures, drawn by the renderer and daruriv-editor-png.
+if(NOT WIN32 AND DARURIV_TOOLS AND EXISTS ${CMAKE_SOURCE_DIR}/tools/render/CMakeLists.txt)
+  add_test(NAME docs_pictures_test
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_docs_pictures.sh ${CMAKE_BINARY_DIR}
+            ${CMAKE_SOURCE_DIR})
+endif()

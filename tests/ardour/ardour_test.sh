@@ -16,7 +16,7 @@ case $kind in LXVST | LV2) ;; *) echo "unknown plug-in type $kind" >&2; exit 2 ;
 here=$(cd "$(dirname "$0")" && pwd)
 
 if ! command -v ardour7-lua >/dev/null || ! command -v ardour7-export >/dev/null; then
-  echo "Ardour 7 is not installed (scripts/deps.sh all installs it): skipped"
+  echo "SKIPPED: Ardour 7 is not installed (scripts/deps.sh all installs it)"
   exit 77
 fi
 
