@@ -40,6 +40,11 @@ constexpr uint32_t valueOffset(int32_t index) {
 
 } // namespace
 
+uint32_t stateRecordSize(const uint8_t* header) {
+    if (std::memcmp(header, kStateMark, sizeof kStateMark) != 0) return 0;
+    return wordAt(header + 4) == kStateVersion ? kStateSize : 0;
+}
+
 void writeStateRecord(const ParameterValues& values, uint8_t* record) {
     std::memcpy(record, kStateMark, sizeof kStateMark);
     putWord(record + 4, kStateVersion);
@@ -50,9 +55,7 @@ void writeStateRecord(const ParameterValues& values, uint8_t* record) {
 }
 
 bool readStateRecord(const uint8_t* record, ParameterValues& values) {
-    if (std::memcmp(record, kStateMark, sizeof kStateMark) != 0 ||
-        wordAt(record + 4) != kStateVersion)
-        return false;
+    if (stateRecordSize(record) != kStateSize) return false;
     ParameterValues read;
     for (int32_t index = 0; index < kNumParams; ++index) {
         const uint32_t word = wordAt(record + valueOffset(index));

@@ -10,7 +10,12 @@
 
 inline constexpr uint8_t kStateMark[4] = {'D', 'R', 'V', 'S'};
 inline constexpr uint32_t kStateVersion = 1;
-inline constexpr uint32_t kStateSize = 4 + 4 + 4 * kNumParams;
+inline constexpr uint32_t kStateHeaderSize = 4 + 4;
+inline constexpr uint32_t kStateSize = kStateHeaderSize + 4 * kNumParams;
+
+// The whole record's length by its header (kStateHeaderSize bytes); 0 for a
+// header of another mark or an unknown version.
+uint32_t stateRecordSize(const uint8_t* header);
 
 // `record` holds kStateSize bytes.
 void writeStateRecord(const ParameterValues& values, uint8_t* record);

@@ -253,6 +253,11 @@ TEST_F(ClapHost, TextsReadBack) {
         {kRateMode, "48", NAN},
         {kRateMode, "48 kHz x", NAN},
         {kRateMode, "kHz", NAN},
+        // Beyond 32 bits: 2^32 + 7 and its like must not wrap round to a mode.
+        {kRateMode, "4294967303", NAN},
+        {kRateMode, "-4294967289", NAN},
+        {kRateMode, "18446744073709551623", NAN},
+        {kRateMode, "2147483655", NAN},
         {kCount, "0.5", NAN},
     };
     for (const Case& c : cases) {
@@ -294,6 +299,9 @@ TEST_F(ClapHost, StateIsTheSameRecordOnEverySystem) {
     EXPECT_EQ(values(other), values());
     EXPECT_TRUE(load(other, kDefaultRecord, 5));
     EXPECT_EQ(values(other), std::vector<double>(kDefaults, kDefaults + kCount));
+    // A stream whose end answers -1 rather than 0, once the record is read.
+    EXPECT_TRUE(load(other, odd, 7, int64_t(odd.size())));
+    EXPECT_EQ(values(other), values());
 }
 
 TEST_F(ClapHost, StateLoadRefusesWhatIsNotARecord) {
