@@ -171,15 +171,15 @@ bool ClapEffect::saveState(const clap_ostream& stream) const {
     ParameterValues values;
     for (int32_t index = 0; index < kNumParams; ++index)
         setValue(values, index, currentValue(index));
-    uint8_t bytes[kStateSize];
-    writeStateRecord(values, bytes);
-    return writeFully(stream, bytes, kStateSize);
+    uint8_t bytes[kLongestState];
+    const uint32_t size = writeStateRecord(values, bytes);
+    return writeFully(stream, bytes, size);
 }
 
 // The header, then the length its version gives. A stream with more after
 // the record is refused; its end may answer 0 or -1.
 bool ClapEffect::loadState(const clap_istream& stream) {
-    uint8_t bytes[kStateSize];
+    uint8_t bytes[kLongestState];
     if (readFully(stream, bytes, kStateHeaderSize) != int64_t(kStateHeaderSize)) return false;
     const uint32_t size = stateRecordSize(bytes);
     if (size < kStateHeaderSize || size > sizeof bytes) return false;
