@@ -200,6 +200,7 @@ bool ClapEffect::loadState(const clap_istream& stream) {
 // The five knobs of a factory program; the rate mode stays, as in a program
 // change of the VST module.
 bool ClapEffect::loadPreset(uint32_t kind, const char* location, const char* key) {
+    const CFrame::Delivery hostMayCloseUs; // then we go once this call unwinds
     const int32_t program = factoryProgramOf(kind, location, key);
     if (program < 0) {
         if (hostPresetLoad && hostPresetLoad->on_error)
@@ -242,6 +243,7 @@ bool ClapEffect::createWindow(const char* api, bool floating) {
 // next call, unasked, since it is closing us.
 void ClapEffect::destroyWindow() {
     if (!window) return;
+    const CFrame::Delivery hostMayCloseUs; // inside unregister_timer
     windowClosing = true;
     window.release()->destroy();
     windowClosing = false;

@@ -55,6 +55,7 @@ const char* ClapWindow::api() {
 }
 
 bool ClapWindow::setParent(const clap_window& parent) {
+    const CFrame::Delivery hostMayCloseUs; // inside register_timer
 #ifdef _WIN32
     void* native = parent.win32;
 #else
@@ -69,7 +70,12 @@ bool ClapWindow::setParent(const clap_window& parent) {
     }
     if (!panel.open(native, values)) return false;
     panel.getFrame()->takeFocusOnClick(); // CLAP forwards no keys: it takes its own
-    if (!startTimer()) { // a window that never ticks would ignore every drag
+    const bool ticking = startTimer();
+    if (closed) { // by the host, inside: its timer goes back, if the instance is still there
+        stopTimer();
+        return false;
+    }
+    if (!ticking) { // a window that never ticks would ignore every drag
         panel.close();
         return false;
     }

@@ -454,8 +454,8 @@ TEST_P(ClapGuiClose, InsideTheRequestForAFlush) {
         open();
         connectInput();
         int callsAtClose = -1;
-        host.onRequestFlush = [&] {
-            if (callsAtClose >= 0) return;
+        host.onCall = [&](const std::string& call) {
+            if (call != "params.request_flush" || callsAtClose >= 0) return;
             if (close.window) gui->destroy(clap->plugin);
             if (close.instance) {
                 clap->plugin->destroy(clap->plugin);
@@ -465,7 +465,7 @@ TEST_P(ClapGuiClose, InsideTheRequestForAFlush) {
         };
         ASSERT_TRUE(play(inputs[n]));
         tick();
-        host.onRequestFlush = nullptr;
+        host.onCall = nullptr;
         ASSERT_GE(callsAtClose, 0) << "no flush was asked";
         EXPECT_EQ(host.callsFromPlugin, callsAtClose) << "the host was called after the close";
         EXPECT_TRUE(host.timers.empty());
@@ -488,6 +488,75 @@ INSTANTIATE_TEST_SUITE_P(Hostile, ClapGuiClose,
                              return std::string(info.param.window ? "Window" : "") +
                                     (info.param.instance ? "Instance" : "");
                          });
+
+// A hostile host closes the instance, or its window, inside another call the
+// plug-in makes of it: a closed instance says nothing more to the host, a
+// closed window gives back its timer, and nothing freed is touched (the
+// address sanitizer's run).
+TEST_F(ClapGui, AHostThatClosesUsInsideItsOtherCalls) {
+    struct Case {
+        const char* call;
+        bool instance; // else the window
+        std::function<void()> action;
+    };
+    clap_window w{};
+    w.api = kApi;
+#ifdef _WIN32
+    w.win32 = parent.handle();
+#else
+    w.x11 = (unsigned long)(uintptr_t)parent.handle();
+#endif
+    auto loadPreset = [this](const char* key) {
+        clap->presetLoad->from_location(clap->plugin, kClapPresetDiscoveryLocationPlugin, nullptr,
+                                        key);
+    };
+    auto setParent = [&] {
+        ASSERT_TRUE(gui->create(clap->plugin, kApi, false));
+        gui->set_parent(clap->plugin, &w);
+    };
+    const Case cases[] = {
+        {"params.rescan", true, [&] { loadPreset("3"); }},
+        {"preset_load.loaded", true, [&] { loadPreset("3"); }},
+        {"preset_load.on_error", true, [&] { loadPreset("99"); }},
+#ifndef _WIN32
+        {"timer.register", true, setParent},
+        {"timer.register", false, setParent},
+        {"timer.unregister", true,
+         [&] {
+             setParent();
+             gui->destroy(clap->plugin);
+         }},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.call << (c.instance ? ": the instance" : ": the window"));
+        clap.reset(new ClapInstance(module, host));
+        int callsAtClose = -1;
+        host.onCall = [&](const std::string& call) {
+            if (call != c.call || callsAtClose >= 0) return;
+            if (c.instance) {
+                clap->plugin->destroy(clap->plugin);
+                clap->plugin = nullptr;
+            } else {
+                gui->destroy(clap->plugin);
+            }
+            callsAtClose = host.callsFromPlugin;
+        };
+        c.action();
+        host.onCall = nullptr;
+        ASSERT_GE(callsAtClose, 0) << "not called";
+        if (c.instance) {
+            EXPECT_EQ(host.callsFromPlugin, callsAtClose) << "the host was called after the close";
+        } else { // the instance lives on, and gives back the timer it was just given
+            EXPECT_TRUE(host.timers.empty());
+            parent.pump();
+            EXPECT_EQ(parent.children(), 0);
+            gui->destroy(clap->plugin);
+        }
+        host.timers.clear(); // a host drops the timers of what it closed
+        clap.reset();
+    }
+}
 
 // A host that refuses pushes: what it refused comes at its next calls, in
 // order, so it never hears half a gesture and always hears the last value.

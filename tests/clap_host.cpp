@@ -13,41 +13,56 @@ RecordingHost& hostOf(const clap_host* host) {
     return self;
 }
 
+// The hostile host's own work, once a call has done what it does.
+void after(RecordingHost& self, const char* call) {
+    if (self.onCall) self.onCall(call);
+}
+
 void paramsRescan(const clap_host* host, uint32_t flags) {
-    hostOf(host).rescans.push_back(flags);
+    RecordingHost& self = hostOf(host);
+    self.rescans.push_back(flags);
+    after(self, "params.rescan");
 }
 void paramsClear(const clap_host* host, clap_id, uint32_t) {
-    hostOf(host);
+    after(hostOf(host), "params.clear");
 }
 void paramsRequestFlush(const clap_host* host) {
     RecordingHost& self = hostOf(host);
     ++self.flushRequests;
-    if (self.onRequestFlush) self.onRequestFlush();
+    after(self, "params.request_flush");
 }
 const clap_host_params kHostParams = {paramsRescan, paramsClear, paramsRequestFlush};
 
 void presetError(const clap_host* host, uint32_t, const char*, const char* key, int32_t,
                  const char*) {
-    hostOf(host).presetErrors.push_back(key ? key : "(null)");
+    RecordingHost& self = hostOf(host);
+    self.presetErrors.push_back(key ? key : "(null)");
+    after(self, "preset_load.on_error");
 }
 void presetLoaded(const clap_host* host, uint32_t, const char*, const char* key) {
-    hostOf(host).presetsLoaded.push_back(key ? key : "(null)");
+    RecordingHost& self = hostOf(host);
+    self.presetsLoaded.push_back(key ? key : "(null)");
+    after(self, "preset_load.loaded");
 }
 const clap_host_preset_load kHostPresetLoad = {presetError, presetLoaded};
 
 bool registerTimer(const clap_host* host, uint32_t period, clap_id* id) {
     RecordingHost& self = hostOf(host);
-    if (period == 0 || !id || self.refuseTimers) return false;
-    *id = clap_id(100 + self.timersRegistered++);
-    self.timers.push_back(*id);
-    return true;
+    const bool taken = period != 0 && id && !self.refuseTimers;
+    if (taken) {
+        *id = clap_id(100 + self.timersRegistered++);
+        self.timers.push_back(*id);
+    }
+    after(self, "timer.register");
+    return taken;
 }
 bool unregisterTimer(const clap_host* host, clap_id id) {
-    auto& timers = hostOf(host).timers;
-    const auto at = std::find(timers.begin(), timers.end(), id);
-    if (at == timers.end()) return false;
-    timers.erase(at);
-    return true;
+    RecordingHost& self = hostOf(host);
+    const auto at = std::find(self.timers.begin(), self.timers.end(), id);
+    const bool held = at != self.timers.end();
+    if (held) self.timers.erase(at);
+    after(self, "timer.unregister");
+    return held;
 }
 const clap_host_timer_support kHostTimers = {registerTimer, unregisterTimer};
 

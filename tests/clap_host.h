@@ -50,8 +50,9 @@ public:
     bool offerExtensions = true;
     bool offerTimers = true;
     bool refuseTimers = false; // register_timer answers false
-    // A hostile host's own work inside request_flush.
-    std::function<void()> onRequestFlush;
+    // A hostile host's own work inside a call from the plug-in, once the
+    // call has done what it does ("params.request_flush", "timer.register").
+    std::function<void(const std::string& call)> onCall;
     // Every call the plug-in makes of the host.
     int callsFromPlugin = 0;
     // Timers the plug-in holds now, and how many it ever asked for.
