@@ -499,21 +499,19 @@ TEST_F(ClapGui, AHostThatClosesUsInsideItsOtherCalls) {
         bool instance; // else the window
         std::function<void()> action;
     };
-    clap_window w{};
-    w.api = kApi;
-#ifdef _WIN32
-    w.win32 = parent.handle();
-#else
-    w.x11 = (unsigned long)(uintptr_t)parent.handle();
-#endif
     auto loadPreset = [this](const char* key) {
         clap->presetLoad->from_location(clap->plugin, kClapPresetDiscoveryLocationPlugin, nullptr,
                                         key);
     };
+#ifndef _WIN32 // Windows windows tick by their own timer
+    clap_window w{};
+    w.api = kApi;
+    w.x11 = (unsigned long)(uintptr_t)parent.handle();
     auto setParent = [&] {
         ASSERT_TRUE(gui->create(clap->plugin, kApi, false));
         gui->set_parent(clap->plugin, &w);
     };
+#endif
     const Case cases[] = {
         {"params.rescan", true, [&] { loadPreset("3"); }},
         {"preset_load.loaded", true, [&] { loadPreset("3"); }},
