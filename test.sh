@@ -36,11 +36,12 @@ run "Linux" xvfb-run -a ctest --test-dir build --output-on-failure --no-tests=er
 # The .deb unpacked as dpkg lays it out; host tests against the installed module.
 run "Linux package (.deb)" scripts/check-package.sh deb build
 
-san="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+# GCC leaves float-cast-overflow out of -fsanitize=undefined.
+san="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow"
 configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDARURIV_BENCH=OFF \
   -DCMAKE_C_FLAGS="$san" -DCMAKE_CXX_FLAGS="$san" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined"
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow" \
+  -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow"
 # The module is loaded into test programs that carry the sanitizer runtime.
 run "Linux, ASan+UBSan" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   xvfb-run -a ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs"

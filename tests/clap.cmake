@@ -70,3 +70,6 @@ if(NOT WIN32 AND XVFB_RUN)
     COMMAND ${xvfb} $<TARGET_FILE:clap_gui_host_test> $<TARGET_FILE:Daruriv-clap>
             $<TARGET_FILE:Daruriv>)
 endif()
+
+# The queue of the window's edits, alone.
+daruriv_unit_test(edit_queue_test SOURCES edit_queue_test.cpp)
