@@ -25,7 +25,12 @@ const Named kKernels[] = {{"record", Kernel::loopOfRecord},
                           {"neon", Kernel::neon}};
 
 constexpr int32_t kBlock = 512;
-constexpr int32_t kWarble = 2;
+
+const FactoryProgram& warble() {
+    for (const FactoryProgram& program : kFactoryPrograms)
+        if (std::strcmp(program.name, "Warble") == 0) return program;
+    return kFactoryPrograms[0];
+}
 
 int usage() {
     std::fprintf(stderr, "usage: kernel_count record|sse|avx2|neon both|tremolo|panner FRAMES\n");
@@ -46,7 +51,7 @@ int main(int argc, char** argv) {
     if (chosen->kernel != Kernel::loopOfRecord && !fastKernel(chosen->kernel)) return 3;
 
     TremoloCore core;
-    copyValues(core.parameters, kFactoryPrograms[kWarble].values);
+    copyValues(core.parameters, warble().values);
     if (paths == "tremolo") core.parameters.stereoPanner.store(0.0f);
     if (paths == "panner") core.parameters.tremoloDepth.store(0.0f);
     const Stereo in = noise(kBlock, 61);

@@ -3,11 +3,8 @@
 # record, and the x86 builds. It must hold NEON float arithmetic at all, or the
 # check would prove nothing of the NEON kernel.
 # Called with -DMODULE=<file> -DOBJDUMP=<objdump> [-DLANES=ON]
-execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${MODULE}
-  OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "objdump failed on ${MODULE}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/disassemble.cmake)
+disassemble(dump)
 string(REGEX MATCHALL "[^\n]*\t(fmla|fmls|fmadd|fmsub|fnmadd|fnmsub|bfmlal[bt]?)\t[^\n]*" fused "${dump}")
 if(fused)
   list(JOIN fused "\n" lines)
