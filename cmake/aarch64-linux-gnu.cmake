@@ -1,4 +1,4 @@
-# Cross build for 64-bit ARM Linux (a Raspberry Pi 4 or 5, ARM boards) with
+# Cross build for 64-bit ARM Linux (a Raspberry Pi, ARM boards and laptops) with
 # Debian's g++-aarch64-linux-gnu and Debian's arm64 libraries installed beside
 # the build machine's own (multiarch; scripts/deps.sh arm64 sets it up).
 #   cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
