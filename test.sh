@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Linux module (with a display from Xvfb), the
 # same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# concurrency test under ThreadSanitizer, a minute of fuzzing, and the Windows
-# DLL under Wine.
+# concurrency test under ThreadSanitizer, a minute of fuzzing, the Windows
+# DLL under Wine, and the 64-bit ARM build under qemu.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -82,8 +82,22 @@ wineserver -k 2>/dev/null || true
 run "Windows DLL under Wine" env -u DISPLAY ctest --test-dir build-win --output-on-failure --no-tests=error
 run "Windows package (zip)" env -u DISPLAY scripts/check-package.sh zip build-win
 
+# 64-bit ARM: the cross build, its tests under qemu (the window tests on Xvfb,
+# the output against the Linux build's), and its .deb against the amd64 one.
+if command -v qemu-aarch64-static >/dev/null; then
+  arm64_start=$SECONDS
+  configure build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DDARURIV_BENCH=OFF -DDARURIV_REFERENCE_BUILD="$PWD/build"
+  run "64-bit ARM under qemu" xvfb-run -a ctest --test-dir build-arm64 --output-on-failure --no-tests=error -j"$jobs"
+  run "64-bit ARM package (.deb)" scripts/check-package.sh deb build-arm64 build
+  echo "=== 64-bit ARM: $((SECONDS - arm64_start)) s"
+else
+  echo "=== 64-bit ARM: skipped, no qemu-aarch64-static (scripts/deps.sh arm64)"
+fi
+
 # ctest shows a skip as "Skipped" (or not at all for a case of a test
 # program): the tests' own words say why.
-for dir in build build-asan build-tsan build-win; do scripts/skips.sh "$dir"; done
+for dir in build build-asan build-tsan build-win build-arm64; do scripts/skips.sh "$dir"; done
+
 if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some test suites FAILED."; fi
 exit $status

@@ -124,8 +124,12 @@ struct KernelRow {
     const char* label;
     Kernel kernel;
 };
+#ifdef __aarch64__
+const KernelRow kKernels[] = {{"record", Kernel::loopOfRecord}, {"core-neon", Kernel::neon}};
+#else
 const KernelRow kKernels[] = {
     {"record", Kernel::loopOfRecord}, {"core-sse", Kernel::sse}, {"core-avx2", Kernel::avx2}};
+#endif
 
 struct WarbleCore {
     TremoloCore core;

@@ -24,7 +24,7 @@ void CALLBACK onOwnTimer(HWND, UINT, UINT_PTR id, DWORD) {
 ClapWindow::ClapWindow(ClapWindowLink link)
     : link(std::move(link)), panel({[this](int32_t index, bool started) { edit(index, started); },
                                     [this](int32_t index, float value) { change(index, value); },
-                                    [this] { panel.idle(); }}) {}
+                                    [this] { panel.idle(); }, true}) {}
 
 ClapWindow::~ClapWindow() {
     close();
@@ -101,11 +101,9 @@ void ClapWindow::edit(int32_t index, bool started) {
     link.sendEdit({started ? UserEdit::gestureBegin : UserEdit::gestureEnd, index, 0.0f});
 }
 
-// Hosts need not echo a plug-in's own change, so the lamps show it at once.
 void ClapWindow::change(int32_t index, float value) {
     if (closed) return;
     link.sendEdit({UserEdit::change, index, value});
-    if (index == kSampleRate) panel.parameterChanged(index, value);
 }
 
 bool ClapWindow::startTimer() {

@@ -11,7 +11,7 @@
 
 class TremoloCore;
 
-enum class Kernel { loopOfRecord, sse, avx2 };
+enum class Kernel { loopOfRecord, sse, avx2, neon };
 
 // One block of both channels and the paths that run in it. An output may be
 // the same buffer as either input: each frame reads both inputs before it
@@ -43,8 +43,8 @@ inline __attribute__((always_inline)) T crossfade(const T& x, const T& g, const 
     return t + u;
 }
 
-// The fast kernel that process runs: AVX2 where the processor has it, else
-// SSE; chosen once for the process.
+// The kernel that process runs: on x86 AVX2 where the processor has it, else
+// SSE; on 64-bit ARM NEON, else the loop of record. Chosen once for the process.
 Kernel fastestKernel();
 
 // A fast kernel, or nullptr where this build or this processor has none.

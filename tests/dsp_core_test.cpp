@@ -12,9 +12,9 @@
 #include <random>
 #include <string>
 #include <vector>
-#include <xmmintrin.h>
 
 #include "dsp/tremolo_core.h"
+#include "tests/flush_mode.h"
 #include "tests/reference_dsp.h"
 #include "tests/stereo_signal.h"
 
@@ -108,19 +108,11 @@ TEST(LoopOfRecord, RestartStartsBothOscillatorsAgain) {
     EXPECT_EQ(firstDifference(run(Kernel::loopOfRecord, core, in, {1000}, false), first), -1);
 }
 
-// The processor's flush-to-zero and denormals-are-zero modes, for the life of
-// the object, as a host's audio thread may run.
-class FlushedSubnormals {
-public:
-    FlushedSubnormals() : saved(_mm_getcsr()) { _mm_setcsr(saved | 0x8040); }
-    ~FlushedSubnormals() { _mm_setcsr(saved); }
-
-private:
-    unsigned saved;
-};
-
 std::string nameOf(Kernel kernel) {
-    return kernel == Kernel::sse ? "sse" : kernel == Kernel::avx2 ? "avx2" : "loop_of_record";
+    return kernel == Kernel::sse    ? "sse"
+           : kernel == Kernel::avx2 ? "avx2"
+           : kernel == Kernel::neon ? "neon"
+                                    : "loop_of_record";
 }
 
 class FastKernel : public testing::TestWithParam<Kernel> {
@@ -176,7 +168,7 @@ TEST_P(FastKernel, MatchesTheLoopOfRecordAsSpeedsChangeBetweenBlocks) {
 // With subnormals flushed, tiny speeds step the phases differently, and the
 // kernels follow.
 TEST_P(FastKernel, MatchesTheLoopOfRecordWithSubnormalsFlushed) {
-    FlushedSubnormals flushed;
+    FlushMode flushed(kFlushBoth);
     const Settings cases[] = {
         {1, 1e-44f, 1, 3e-39f, 1, 7},
         {1, 1e-39f, 1, 1e-44f, 0.5f, 10},
@@ -194,7 +186,11 @@ TEST_P(FastKernel, MatchesTheLoopOfRecordWithSubnormalsFlushed) {
 
 uintptr_t stackPointer() {
     uintptr_t sp;
+#if defined(__aarch64__)
+    asm volatile("mov %0, sp" : "=r"(sp));
+#else
     asm volatile("mov %%rsp, %0" : "=r"(sp));
+#endif
     return sp;
 }
 
@@ -228,7 +224,8 @@ TEST_P(FastKernel, MatchesTheLoopOfRecordAtBothStackPhases) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, FastKernel, testing::Values(Kernel::sse, Kernel::avx2),
+INSTANTIATE_TEST_SUITE_P(Kernels, FastKernel,
+                         testing::Values(Kernel::sse, Kernel::avx2, Kernel::neon),
                          [](const testing::TestParamInfo<Kernel>& info) {
                              return nameOf(info.param);
                          });
@@ -236,8 +233,10 @@ INSTANTIATE_TEST_SUITE_P(Kernels, FastKernel, testing::Values(Kernel::sse, Kerne
 // The kernel process runs is one of these, so what holds for them holds for
 // it; and it is the one this build picks.
 TEST(TremoloCore, ProcessRunsTheFastestKernel) {
-#ifdef DARURIV_EXPECT_SSE
+#if defined(DARURIV_EXPECT_SSE)
     EXPECT_EQ(fastestKernel(), Kernel::sse);
+#elif defined(__aarch64__)
+    EXPECT_EQ(fastestKernel(), Kernel::neon);
 #else
     EXPECT_EQ(fastestKernel(), fastKernel(Kernel::avx2) ? Kernel::avx2 : Kernel::sse);
 #endif
