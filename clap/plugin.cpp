@@ -128,7 +128,7 @@ void ClapEffect::destroy() {
     hostParams = nullptr;
     hostPresetLoad = nullptr;
     hostTimers = nullptr;
-    if (!waitForInput()) delete this;
+    if (!deferToEndOfInput()) delete this;
 }
 
 bool ClapEffect::init() {
@@ -230,8 +230,7 @@ bool ClapEffect::createWindow(const char* api, bool floating) {
     try {
         window.reset(new ClapWindow(
             {[this](int32_t index) { return currentValue(index); },
-             [this](const UserEdit& edit) { userEdit(edit); },
-             [this] { sendWaitingEdits(); },
+             [this](const UserEdit& edit) { userEdit(edit); }, [this] { sendWaitingEdits(); },
              [this](uint32_t periodMs, clap_id& id) { return registerTimer(periodMs, id); },
              [this](clap_id id) { unregisterTimer(id); }}));
     } catch (...) {

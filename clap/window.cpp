@@ -32,7 +32,7 @@ ClapWindow::~ClapWindow() {
 
 void ClapWindow::destroy() {
     close();
-    if (!waitForInput()) delete this;
+    if (!deferToEndOfInput()) delete this;
 }
 
 // Outside input the frame goes at once and ends its gesture itself; inside,

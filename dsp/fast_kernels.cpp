@@ -163,7 +163,7 @@ public:
 
 private:
     Oscillator serial; // its phase and index are stale while a run holds them
-    PhaseGroups groups;
+    PhaseRunPlanner groups;
     PhaseRun run;
 };
 
@@ -234,7 +234,7 @@ DARURIV_INLINE void applyPaths(T& left, T& right, const Gains<T>& f) {
 
 template <bool kTremolo, bool kPanner>
 DARURIV_INLINE void processFrame(const float* inL, const float* inR, float* outL, float* outR,
-                                 float tremoloValue, float pannerValue, const LiveValues& live) {
+                                 float tremoloValue, float pannerValue, const SharedValues& live) {
     Gains<float> f;
     f.mix = live.mix.load(relaxed);
     f.depth = kTremolo ? live.tremoloDepth.load(relaxed) : 0.0f;
@@ -266,7 +266,7 @@ template <> DARURIV_INLINE f8 splat<f8>(float x) {
 // and costs a broadcast where eight reads cost eight inserts. The value is
 // the one kOffset bytes into the live values.
 template <class V> struct LiveLanes {
-    template <size_t kOffset> static DARURIV_INLINE V read(const LiveValues& live) {
+    template <size_t kOffset> static DARURIV_INLINE V read(const SharedValues& live) {
         const char* at = reinterpret_cast<const char*>(&live) + kOffset;
         return splat<V>(reinterpret_cast<const std::atomic<float>*>(at)->load(relaxed));
     }
@@ -276,7 +276,7 @@ template <class V> struct LiveLanes {
 // holds where the values are: one aligned 32-bit load, as atomic as the
 // relaxed load, and kept in the loop as every read of a live value is.
 template <> struct LiveLanes<f8> {
-    template <size_t kOffset> static DARURIV_INLINE f8 read(const LiveValues& live) {
+    template <size_t kOffset> static DARURIV_INLINE f8 read(const SharedValues& live) {
         f8 r;
         asm volatile("vbroadcastss %c2(%1), %0" : "=x"(r) : "r"(&live), "i"(kOffset), "m"(live));
         return r;
@@ -298,13 +298,13 @@ template <class V> DARURIV_INLINE void storeLanes(float* p, const V& v) {
 template <bool kTremolo, bool kPanner, class V>
 DARURIV_INLINE void processLanes(const float* inL, const float* inR, float* outL, float* outR,
                                  const V& tremoloValue, const V& pannerValue,
-                                 const LiveValues& live) {
+                                 const SharedValues& live) {
     Gains<V> f;
-    f.mix = LiveLanes<V>::template read<offsetof(LiveValues, mix)>(live);
+    f.mix = LiveLanes<V>::template read<offsetof(SharedValues, mix)>(live);
     f.depth =
-        kTremolo ? LiveLanes<V>::template read<offsetof(LiveValues, tremoloDepth)>(live) : V{};
+        kTremolo ? LiveLanes<V>::template read<offsetof(SharedValues, tremoloDepth)>(live) : V{};
     f.amount =
-        kPanner ? LiveLanes<V>::template read<offsetof(LiveValues, stereoPanner)>(live) : V{};
+        kPanner ? LiveLanes<V>::template read<offsetof(SharedValues, stereoPanner)>(live) : V{};
     f.tremoloValue = tremoloValue;
     f.pannerValue = pannerValue;
     V left = loadLanes<V>(inL), right = loadLanes<V>(inR);
@@ -317,7 +317,7 @@ DARURIV_INLINE void processLanes(const float* inL, const float* inR, float* outL
 // oscillators, then does the group's arithmetic in lanes.
 template <bool kTremolo, bool kPanner, class V>
 DARURIV_INLINE void runBlock(const Block& b, Oscillator& tremoloState, Oscillator& pannerState,
-                             const LiveValues& live) {
+                             const SharedValues& live) {
     constexpr int n = kLanesOf<V>;
     const float* inL = b.inL;
     const float* inR = b.inR;
@@ -364,7 +364,7 @@ DARURIV_INLINE void runBlock(const Block& b, Oscillator& tremoloState, Oscillato
 struct Lanes4 {
     template <bool kTremolo, bool kPanner>
     static void run(const Block& b, Oscillator& tremolo, Oscillator& panner,
-                    const LiveValues& live) {
+                    const SharedValues& live) {
         runBlock<kTremolo, kPanner, f4>(b, tremolo, panner, live);
     }
 };
@@ -373,7 +373,7 @@ struct Lanes4 {
 struct Avx2 {
     template <bool kTremolo, bool kPanner>
     DARURIV_AVX2_CODE static void run(const Block& b, Oscillator& tremolo, Oscillator& panner,
-                                      const LiveValues& live) {
+                                      const SharedValues& live) {
         runBlock<kTremolo, kPanner, f8>(b, tremolo, panner, live);
     }
 };
@@ -386,7 +386,7 @@ bool haveAvx2() {
 
 // The instance for the paths that run, at least one.
 template <class Lanes>
-void runPaths(const Block& b, Oscillator& tremolo, Oscillator& panner, const LiveValues& live) {
+void runPaths(const Block& b, Oscillator& tremolo, Oscillator& panner, const SharedValues& live) {
     if (b.tremoloOn && b.pannerOn) return Lanes::template run<true, true>(b, tremolo, panner, live);
     if (b.tremoloOn) return Lanes::template run<true, false>(b, tremolo, panner, live);
     Lanes::template run<false, true>(b, tremolo, panner, live);
@@ -394,19 +394,19 @@ void runPaths(const Block& b, Oscillator& tremolo, Oscillator& panner, const Liv
 
 } // namespace
 
-KernelFunction fastKernel(Kernel kernel) {
+KernelFunction fastKernel(Implementation kernel) {
 #ifdef DARURIV_X86
-    if (kernel == Kernel::sse) return runPaths<Lanes4>;
+    if (kernel == Implementation::sse) return runPaths<Lanes4>;
 #endif
 #ifdef DARURIV_AVX2
     static const bool avx2 = haveAvx2();
-    if (kernel == Kernel::avx2 && avx2) return runPaths<Avx2>;
+    if (kernel == Implementation::avx2 && avx2) return runPaths<Avx2>;
 #endif
 #ifdef __aarch64__
     // Advanced SIMD comes with every 64-bit ARM Linux system, yet it is an
     // option of the architecture.
     static const bool neon = (getauxval(AT_HWCAP) & HWCAP_ASIMD) != 0;
-    if (kernel == Kernel::neon && neon) return runPaths<Lanes4>;
+    if (kernel == Implementation::neon && neon) return runPaths<Lanes4>;
 #endif
     (void)kernel;
     return nullptr;
@@ -414,13 +414,13 @@ KernelFunction fastKernel(Kernel kernel) {
 
 // On ARM the NEON kernel takes fewer instructions a frame than the loop of
 // record (kernel_instruction_count_test counts both under qemu).
-Kernel fastestKernel() {
+Implementation fastestImplementation() {
 #ifdef DARURIV_X86
 #ifndef DARURIV_SSE_KERNEL_ONLY
-    if (fastKernel(Kernel::avx2)) return Kernel::avx2;
+    if (fastKernel(Implementation::avx2)) return Implementation::avx2;
 #endif
-    return Kernel::sse;
+    return Implementation::sse;
 #else
-    return fastKernel(Kernel::neon) ? Kernel::neon : Kernel::loopOfRecord;
+    return fastKernel(Implementation::neon) ? Implementation::neon : Implementation::loopOfRecord;
 #endif
 }

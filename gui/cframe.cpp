@@ -16,7 +16,7 @@ bool isTab(const CKeyCode& key) {
 
 // The thread's slot holds its outermost delivery, which keeps the work that
 // waits for its end.
-bool CAfterInput::waitForInput() {
+bool CAfterInput::deferToEndOfInput() {
     auto* outermost = static_cast<CFrame::Delivery*>(threadSlot());
     if (!outermost) return false;
     nextWaiting = outermost->waiting;

@@ -31,7 +31,7 @@ public:
 protected:
     // Schedules runAfterInput for the end of the input being handled on this
     // thread; false, with nothing scheduled, when none is.
-    bool waitForInput();
+    bool deferToEndOfInput();
     virtual void runAfterInput() = 0;
 
 private:

@@ -34,7 +34,7 @@ public:
     // once that input has unwound, and tells the host nothing more.
     void cleanup() {
         panel.close();
-        if (!waitForInput()) {
+        if (!deferToEndOfInput()) {
             delete this;
             return;
         }

@@ -17,12 +17,12 @@ namespace {
 
 struct Named {
     const char* name;
-    Kernel kernel;
+    Implementation kernel;
 };
-const Named kKernels[] = {{"record", Kernel::loopOfRecord},
-                          {"sse", Kernel::sse},
-                          {"avx2", Kernel::avx2},
-                          {"neon", Kernel::neon}};
+const Named kKernels[] = {{"record", Implementation::loopOfRecord},
+                          {"sse", Implementation::sse},
+                          {"avx2", Implementation::avx2},
+                          {"neon", Implementation::neon}};
 
 constexpr int32_t kBlock = 512;
 
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     const long frames = std::atol(argv[3]);
     if (!chosen || (paths != "both" && paths != "tremolo" && paths != "panner") || frames < 0)
         return usage();
-    if (chosen->kernel != Kernel::loopOfRecord && !fastKernel(chosen->kernel)) return 3;
+    if (chosen->kernel != Implementation::loopOfRecord && !fastKernel(chosen->kernel)) return 3;
 
     TremoloCore core;
     copyValues(core.parameters, warble().values);

@@ -106,7 +106,7 @@ private:
     }
 
     float increment, length;
-    PhaseGroups groups;
+    PhaseRunPlanner groups;
     Tally& tally;
 };
 
