@@ -25,8 +25,7 @@ bool rateModeFromText(uint32_t parameter, const char* text, double& value) {
         }
     }
     double number = 0.0;
-    int32_t decimals = 0;
-    const char* rest = readDecimal(start, number, decimals);
+    const char* rest = readDecimal(start, number);
     // Held to 32 bits before the conversion, which is undefined beyond them.
     if (!rest || *skipSpaces(rest) || number != std::trunc(number) || number < INT32_MIN ||
         number > INT32_MAX || !findRateMode(int32_t(number)))

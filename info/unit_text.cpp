@@ -1,5 +1,6 @@
 #include "info/unit_text.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -11,7 +12,8 @@ bool isSpeed(int32_t parameter) {
     return isParameter(parameter) && kParameterInfo[parameter].unit == Unit::hertz;
 }
 
-// Entries a speed of 1 moves in a second, over one period.
+// The rate a speed of 1 gives: 10 table entries a frame at the lamp's
+// factor, over the entries of one period.
 double hertzPerSpeed(int32_t parameter, const RateSetting& setting) {
     double rate = setting.sampleRate;
     if (!(rate > 0.0) || !std::isfinite(rate)) {
@@ -60,8 +62,8 @@ const char* unitSymbol(int32_t parameter) {
 
 bool sameLetters(const char* text, const char* word, size_t length) {
     for (size_t i = 0; i < length; ++i) {
-        const char a = text[i], b = word[i];
-        if (a == '\0' || (a | 0x20) != (b | 0x20)) return false;
+        const unsigned char a = text[i], b = word[i];
+        if (a == '\0' || std::tolower(a) != std::tolower(b)) return false;
     }
     return true;
 }
@@ -82,14 +84,6 @@ const char* afterUnit(int32_t parameter, const char* text) {
 
 } // namespace
 
-double speedHertz(int32_t parameter, double speed, const RateSetting& setting) {
-    return isSpeed(parameter) ? speed * hertzPerSpeed(parameter, setting) : 0.0;
-}
-
-double speedForHertz(int32_t parameter, double hertz, const RateSetting& setting) {
-    return isSpeed(parameter) ? hertz / hertzPerSpeed(parameter, setting) : 0.0;
-}
-
 std::string unitText(int32_t parameter, double value, const RateSetting& setting) {
     if (!isParameter(parameter) || std::isnan(value)) return "";
     if (kParameterInfo[parameter].unit == Unit::lamp) {
@@ -109,14 +103,13 @@ const char* skipSpaces(const char* text) {
 }
 
 // Up to 18 digits, each division exact-rounded.
-const char* readDecimal(const char* text, double& value, int32_t& decimals) {
+const char* readDecimal(const char* text, double& value) {
     const char* s = skipSpaces(text);
     const bool negative = *s == '-';
     if (*s == '-' || *s == '+') ++s;
     uint64_t digits = 0;
-    int32_t count = 0;
+    int32_t count = 0, decimals = 0;
     bool point = false;
-    decimals = 0;
     for (;; ++s) {
         if (*s == '.' && !point) {
             point = true;
@@ -143,8 +136,7 @@ TextReading readUnitText(int32_t parameter, const char* text, const RateSetting&
         return TextReading::notANumber;
     const ParameterInfo& info = kParameterInfo[parameter];
     double number = 0.0;
-    int32_t decimals = 0;
-    const char* rest = readDecimal(text, number, decimals);
+    const char* rest = readDecimal(text, number);
     if (!rest) return TextReading::notANumber;
     rest = skipSpaces(rest);
     if (!*rest) { // a plain value

@@ -15,11 +15,6 @@ struct RateSetting {
     int32_t rateMode;
 };
 
-// The modulation rate in Hz of a speed parameter's value, and the value of a
-// rate; 0 for a parameter that is no speed.
-double speedHertz(int32_t parameter, double speed, const RateSetting& setting);
-double speedForHertz(int32_t parameter, double hertz, const RateSetting& setting);
-
 // A knob's value in its unit, the rate mode's lamp; empty for a value that
 // is not a number or a mode of no lamp.
 std::string unitText(int32_t parameter, double value, const RateSetting& setting);
@@ -34,8 +29,7 @@ enum class TextReading { value, notANumber, outOfRange };
 TextReading readUnitText(int32_t parameter, const char* text, const RateSetting& setting,
                          double& value);
 
-// The plain-number part of the above: spaces, a decimal number, and where
-// it stops (null where there is no number); `decimals` counts the digits
-// after the point.
-const char* readDecimal(const char* text, double& value, int32_t& decimals);
+// The plain-number part of the above: spaces, then a decimal number; where
+// it stops, or null where there is no number.
+const char* readDecimal(const char* text, double& value);
 const char* skipSpaces(const char* text);
