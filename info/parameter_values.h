@@ -73,6 +73,11 @@ void setValue(ParameterFields<Float, Mode>& values, int32_t index, float value) 
         parameter_detail::store(values.sampleRateMode, rateModeFromFloat(value));
 }
 
+// The rate mode as the integer it is held as.
+template <class Float, class Mode> int32_t rateModeOf(const ParameterFields<Float, Mode>& values) {
+    return parameter_detail::load(values.sampleRateMode);
+}
+
 // Every value of one holder into another.
 template <class To, class From> void copyValues(To& to, const From& from) {
     for (int32_t index = 0; index < kNumParams; ++index)

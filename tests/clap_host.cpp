@@ -78,6 +78,9 @@ const void* hostExtension(const clap_host* host, const char* id) {
 void hostRequest(const clap_host* host) {
     hostOf(host);
 }
+void hostRequestCallback(const clap_host* host) {
+    ++hostOf(host).callbackRequests;
+}
 
 template <class T> const T* extensionOf(const clap_plugin* plugin, const char* id) {
     return static_cast<const T*>(plugin->get_extension(plugin, id));
@@ -105,7 +108,7 @@ ClapModule::~ClapModule() {
 
 RecordingHost::RecordingHost()
     : record{kClapVersion, this,          "Daruriv tests", "Zodovud Music", "",
-             "1.0",        hostExtension, hostRequest,     hostRequest,     hostRequest} {}
+             "1.0",        hostExtension, hostRequest,     hostRequest,     hostRequestCallback} {}
 
 void RecordingHost::fireTimers(const clap_plugin* plugin) const {
     if (timers.empty()) return;
