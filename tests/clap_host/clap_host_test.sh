@@ -15,7 +15,7 @@ skip() {
   exit 77
 }
 [ -x "$host_dir/clap-host" ] || skip "no clap-host in $host_dir"
-for tool in Xvfb jackd xdotool xwininfo import compare /usr/bin/python3; do
+for tool in Xvfb jackd jack_lsp xdotool xwininfo import compare /usr/bin/python3; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 /usr/bin/python3 -c 'import jack, numpy' 2>/dev/null || skip "python3-jack-client or python3-numpy missing"
@@ -45,7 +45,9 @@ export DISPLAY=:$(head -1 "$work/display")
 export JACK_DEFAULT_SERVER=daruriv-$$ JACK_NO_AUDIO_RESERVATION=1
 jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$work/jack.log" 2>&1 &
 pids+=($!)
-sleep 1
+# Up once it answers a client, however long a busy machine makes it take.
+for _ in $(seq 200); do JACK_NO_START_SERVER=1 jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+JACK_NO_START_SERVER=1 jack_lsp >/dev/null 2>&1 || fail "the JACK server did not start"
 
 # The host keeps its settings where it is told (the tools folder is read-only).
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
@@ -75,7 +77,7 @@ for channel in L R; do
 done
 
 # The parameter list, as the host scanned it: ids, names, ranges, texts. It
-# scans before it activates, so the speed shows at the lamp's own rate.
+# scans first before it activates, so the speed shows at the lamp's own rate.
 expect_param() { # id name min max default text
   grep -qF "TRACE PARAM scan id=$1 name=\"$2\" module=\"\" min=$3 max=$4 default=$5 " \
     "$work/host.out" || fail "parameter $1 is not listed as \"$2\" $3..$4 default $5"
@@ -88,7 +90,13 @@ expect_param 2 "Stereo Panner" 0 1 0 "0 %"
 expect_param 3 "Panner Speed" 0 1 0 "0 Hz"
 expect_param 4 "Mix" 0 1 1 "100 %"
 expect_param 5 "Sample Rate" 7 10 7 "44.1 kHz"
-[ "$(grep -c '^TRACE PARAM scan' "$work/host.out")" -eq 6 ] || fail "not six parameters"
+ids=$(grep -o '^TRACE PARAM scan id=[0-9]*' "$work/host.out" | sort -u | wc -l)
+[ "$ids" -eq 6 ] || fail "not six parameters"
+# Activated at 48 kHz, the plug-in has the host rescan its texts: the speed
+# in Hz at the session's rate.
+grep -q '^TRACE RESCAN flags=0x2 ' "$work/host.out" || fail "no rescan of the texts at activation"
+grep "TRACE PARAM scan id=1 " "$work/host.out" | tail -1 | grep -qF 'text="4.67 Hz"' ||
+  fail "the tremolo speed does not show 4.67 Hz at 48 kHz"
 
 # The window: embedded at its size, the single child of the host's parent,
 # showing factory program 0 as the panel draws it anywhere.
