@@ -26,9 +26,10 @@ struct Settings {
 };
 
 void apply(const Settings& s, TremoloCore& core) {
-    core.parameters.tremoloDepth.store(s.depth), core.parameters.tremoloSpeed.store(s.speed);
-    core.parameters.stereoPanner.store(s.panner), core.parameters.pannerSpeed.store(s.pannerSpeed);
-    core.parameters.mix.store(s.mix), core.parameters.sampleRateMode.store(s.mode);
+    const float values[kNumParams] = {s.depth,       s.speed, s.panner,
+                                      s.pannerSpeed, s.mix,   float(s.mode)};
+    for (int32_t index = 0; index < kNumParams; ++index)
+        setValue(core.parameters, index, values[index]);
 }
 
 void apply(const Settings& s, ReferenceTremolo& model) {
