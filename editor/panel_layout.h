@@ -31,14 +31,7 @@ struct ControlPlace {
     PrintedLabel label; // above the control
 };
 
-// A knob for each parameter but the stepped one, which has its lamps.
-constexpr int32_t countKnobParameters() {
-    int32_t n = 0;
-    for (const ParameterInfo& p : kParameterInfo)
-        n += p.choices == nullptr;
-    return n;
-}
-constexpr int32_t kNumKnobs = countKnobParameters();
+constexpr int32_t kNumKnobs = kNumKnobParameters;
 
 // In the order the knobs are added, which Tab follows: the top row left to
 // right, the second row, then mix.

@@ -8,8 +8,9 @@
 
 #include "info/parameter_values.h"
 
-// A program change sets these, in this order; the rate mode stays as it is.
-constexpr int32_t kNumProgramValues = 5;
+// A program change sets these, in this order: every knob's parameter; the
+// rate mode stays as it is.
+constexpr int32_t kNumProgramValues = kNumKnobParameters;
 inline constexpr int32_t kProgramChangeOrder[kNumProgramValues] = {
     kStereoPanner, kPannerSpeed, kTremoloSpeed, kTremoloDepth, kMix};
 
@@ -18,6 +19,19 @@ constexpr bool setByProgram(int32_t parameter) {
         if (p == parameter) return true;
     return false;
 }
+
+namespace program_detail {
+constexpr bool orderHoldsEachKnobOnce() {
+    for (const ParameterInfo& p : kParameterInfo) {
+        int32_t found = 0;
+        for (int32_t q : kProgramChangeOrder)
+            found += q == p.index;
+        if (found != (p.choices == nullptr ? 1 : 0)) return false;
+    }
+    return true;
+}
+} // namespace program_detail
+static_assert(program_detail::orderHoldsEachKnobOnce(), "a program change sets each knob once");
 
 struct ProgramSetting {
     ParameterIndex parameter;

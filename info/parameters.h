@@ -139,6 +139,15 @@ constexpr bool everyRowIsWhole() {
 } // namespace parameter_detail
 static_assert(parameter_detail::everyRowIsWhole(), "a parameter's row is missing or half-written");
 
+// The parameters with a knob: all but the stepped one, which has its lamps.
+constexpr int32_t countKnobParameters() {
+    int32_t n = 0;
+    for (const ParameterInfo& p : kParameterInfo)
+        n += p.choices == nullptr;
+    return n;
+}
+constexpr int32_t kNumKnobParameters = countKnobParameters();
+
 constexpr bool isParameter(int32_t index) {
     return index >= 0 && index < kNumParams;
 }
