@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/clap_host.h"
+#include "tests/support/expected_parameters.h"
 #include "tests/support/host.h"
 
 namespace {
@@ -18,9 +19,14 @@ namespace {
 // The parameter ids, which are the VST indices.
 constexpr clap_id kTremoloDepth = 0, kTremoloSpeed = 1, kStereoPanner = 2, kMix = 4, kRateMode = 5,
                   kCount = 6;
-const char* const kNames[kCount] = {"Tremolo Depth", "Tremolo Speed", "Stereo Panner",
-                                    "Panner Speed",  "Mix",           "Sample Rate"};
-const double kDefaults[kCount] = {0.634999f, 0.174999f, 0.0, 0.0, 1.0, 7.0};
+
+// Every parameter's default, from the tests' contract.
+std::vector<double> defaults() {
+    std::vector<double> values;
+    for (const ExpectedParameter& p : expectedParameters())
+        values.push_back(double(p.defaultValue));
+    return values;
+}
 
 // Factory program 0 with the rate mode 7, as saved on any system.
 const std::vector<uint8_t> kDefaultRecord = {
@@ -157,22 +163,24 @@ TEST_F(ClapHost, ParameterInfoMatchesTheVstModule) {
     ASSERT_TRUE(vst.module.loaded()) << modulePath();
     AEffect* effect = vst.create();
     ASSERT_NE(effect, nullptr);
-    ASSERT_EQ(instance.params->count(instance.plugin), kCount);
-    for (uint32_t i = 0; i < kCount; ++i) {
+    ASSERT_EQ(instance.params->count(instance.plugin), expectedParameters().size());
+    for (const ExpectedParameter& expected : expectedParameters()) {
+        const uint32_t i = expected.id;
         SCOPED_TRACE(i);
         clap_param_info info{};
         ASSERT_TRUE(instance.params->get_info(instance.plugin, i, &info));
         EXPECT_EQ(info.id, i); // the VST index: hosts store automation by it
-        EXPECT_STREQ(info.name, kNames[i]);
+        EXPECT_EQ(info.name, expected.name);
         EXPECT_EQ(vst.text(effect, effGetParamName, int32_t(i)), info.name);
         EXPECT_STREQ(info.module, "");
         const uint32_t stepped = kClapParamIsStepped | kClapParamIsEnum;
         EXPECT_EQ(info.flags, kClapParamIsAutomatable | (i == kRateMode ? stepped : 0u));
-        EXPECT_EQ(info.min_value, i == kRateMode ? 7.0 : 0.0);
-        EXPECT_EQ(info.max_value, i == kRateMode ? 10.0 : 1.0);
-        EXPECT_EQ(info.default_value, kDefaults[i]);
+        EXPECT_EQ(info.min_value, expected.minimum);
+        EXPECT_EQ(info.max_value, expected.maximum);
+        EXPECT_EQ(info.default_value, double(expected.defaultValue));
         EXPECT_EQ(info.default_value, double(effect->getParameter(effect, int32_t(i))));
-        EXPECT_EQ(instance.value(i), kDefaults[i]);
+        EXPECT_EQ(instance.value(i), double(expected.defaultValue));
+        EXPECT_EQ(text(i, info.default_value), expected.clapDefaultText);
     }
     clap_param_info info{};
     EXPECT_FALSE(instance.params->get_info(instance.plugin, kCount, &info));
@@ -406,7 +414,7 @@ TEST_F(ClapHost, FlushSetsValuesWhileInactive) {
     EXPECT_EQ(instance.value(kMix), 0.25);
     EXPECT_EQ(instance.value(kRateMode), 9.0);
     EXPECT_EQ(instance.value(kTremoloSpeed), 1.0);
-    EXPECT_EQ(instance.value(kTremoloDepth), kDefaults[kTremoloDepth]);
+    EXPECT_EQ(instance.value(kTremoloDepth), defaults()[kTremoloDepth]);
     EXPECT_TRUE(instance.output.events.empty());
 }
 
@@ -421,7 +429,7 @@ TEST_F(ClapHost, StateIsTheSameRecordOnEverySystem) {
     EXPECT_TRUE(load(other, odd, 1));
     EXPECT_EQ(values(other), values());
     EXPECT_TRUE(load(other, kDefaultRecord, 5));
-    EXPECT_EQ(values(other), std::vector<double>(kDefaults, kDefaults + kCount));
+    EXPECT_EQ(values(other), defaults());
     // A stream whose end answers -1 rather than 0, once the record is read.
     EXPECT_TRUE(load(other, odd, 7, int64_t(odd.size())));
     EXPECT_EQ(values(other), values());

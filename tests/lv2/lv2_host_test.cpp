@@ -28,6 +28,7 @@
 #include "tests/support/stereo_signal.h"
 
 #include "tests/support/allocation_counter.h"
+#include "tests/support/expected_parameters.h"
 
 namespace {
 
@@ -35,9 +36,12 @@ std::string gBundle;
 
 const char* const kUri = "urn:zodovud:daruriv";
 constexpr uint32_t kNumPorts = 10, kFirstControl = 4, kNumControls = 6, kRateMode = 5;
-const char* const kSymbols[kNumPorts] = {
-    "in_l",          "in_r",          "out_l",        "out_r", "tremolo_depth",
-    "tremolo_speed", "stereo_panner", "panner_speed", "mix",   "rate_mode"};
+// The audio ports, then a control port for each parameter by its contract's symbol.
+const char* portSymbol(uint32_t port) {
+    static const char* const kAudio[kFirstControl] = {"in_l", "in_r", "out_l", "out_r"};
+    return port < kFirstControl ? kAudio[port]
+                                : expectedParameters().at(port - kFirstControl).symbol.c_str();
+}
 
 // The bundle loaded into a lilv world of its own, and its binary opened by hand.
 struct Bundle : Lv2Bundle {
@@ -179,9 +183,9 @@ TEST_F(Lv2Host, DescriptionNamesThePortsAsTheVstModuleDoes) {
     LilvNode* control = bundle.uri(LV2_CORE__ControlPort);
     LilvNode* input = bundle.uri(LV2_CORE__InputPort);
     for (uint32_t i = 0; i < kNumPorts; ++i) {
-        SCOPED_TRACE(kSymbols[i]);
+        SCOPED_TRACE(portSymbol(i));
         const LilvPort* port = bundle.port(i);
-        EXPECT_STREQ(lilv_node_as_string(lilv_port_get_symbol(bundle.plugin, port)), kSymbols[i]);
+        EXPECT_STREQ(lilv_node_as_string(lilv_port_get_symbol(bundle.plugin, port)), portSymbol(i));
         EXPECT_TRUE(lilv_port_is_a(bundle.plugin, port, i < kFirstControl ? audio : control));
         EXPECT_EQ(lilv_port_is_a(bundle.plugin, port, input), i < 2 || i >= kFirstControl);
     }
@@ -193,7 +197,7 @@ TEST_F(Lv2Host, DescriptionNamesThePortsAsTheVstModuleDoes) {
 TEST_F(Lv2Host, ControlsStartWhereANewVstInstanceStands) {
     for (uint32_t i = 0; i < kNumControls; ++i) {
         const uint32_t index = kFirstControl + i;
-        SCOPED_TRACE(kSymbols[index]);
+        SCOPED_TRACE(portSymbol(index));
         const LilvPort* port = bundle.port(index);
         LilvNode* name = lilv_port_get_name(bundle.plugin, port);
         EXPECT_EQ(lilv_node_as_string(name), host.text(effect, effGetParamName, int32_t(i)));
@@ -328,7 +332,7 @@ TEST_F(Lv2Host, PresetsAreTheFactoryPrograms) {
         EXPECT_EQ(emitted.values.size(), 5u);
         EXPECT_EQ(emitted.values.count("rate_mode"), 0u);
         for (uint32_t i = 0; i < kRateMode; ++i) {
-            const char* symbol = kSymbols[kFirstControl + i];
+            const char* symbol = portSymbol(kFirstControl + i);
             ASSERT_EQ(emitted.values.count(symbol), 1u) << symbol;
             EXPECT_TRUE(sameBits(emitted.values[symbol], get(int32_t(i))))
                 << symbol << " " << emitted.values[symbol] << " vs " << get(int32_t(i));

@@ -19,7 +19,7 @@ if(NOT WIN32 AND DARURIV_TOOLS
   add_test(NAME ardour_host_test
     COMMAND ${outside}/ardour/ardour_test.sh $<TARGET_FILE:ardour_check>
             $<TARGET_FILE:daruriv-render> $<TARGET_FILE:Daruriv>
-            LXVST $<TARGET_FILE:Daruriv> "Daruriv 64")
+            LXVST $<TARGET_FILE:Daruriv> "Daruriv 64" ${DARURIV_PARAMETER_CONTRACT})
   set_tests_properties(ardour_host_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
   # The LV2 bundle in the same session, against the same renderer.
   if(TARGET daruriv_lv2)
@@ -27,7 +27,7 @@ if(NOT WIN32 AND DARURIV_TOOLS
     add_test(NAME ardour_lv2_host_test
       COMMAND ${outside}/ardour/ardour_test.sh $<TARGET_FILE:ardour_check>
               $<TARGET_FILE:daruriv-render> $<TARGET_FILE:Daruriv>
-              LV2 ${DARURIV_LV2_BUNDLE} urn:zodovud:daruriv)
+              LV2 ${DARURIV_LV2_BUNDLE} urn:zodovud:daruriv ${DARURIV_PARAMETER_CONTRACT})
     set_tests_properties(ardour_lv2_host_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
   endif()
 endif()
@@ -39,8 +39,8 @@ if(TARGET daruriv_lv2 AND DARURIV_LV2APPLY AND DARURIV_TOOLS AND NOT CMAKE_CROSS
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
   add_executable(lv2_tools_test ${outside}/lilv/lv2_tools_test.cpp)
-  target_link_libraries(lv2_tools_test PRIVATE daruriv_child_process GTest::gtest
-    PkgConfig::SNDFILE)
+  target_link_libraries(lv2_tools_test PRIVATE daruriv_child_process daruriv_expected_parameters
+    GTest::gtest PkgConfig::SNDFILE)
   add_dependencies(lv2_tools_test daruriv_lv2 daruriv-render Daruriv)
   set(sanitized)
   if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
@@ -63,14 +63,15 @@ if(TARGET Daruriv-clap AND NOT WIN32 AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize
   add_test(NAME clap_info_test
     COMMAND ${CMAKE_COMMAND} -DCLAP_INFO=${DARURIV_SHARED_TOOLS}/clap-info/clap-info
             -DPLUGIN=$<TARGET_FILE:Daruriv-clap> -DVERSION=${PROJECT_VERSION}
-            -P ${outside}/clap-info/check_clap_info.cmake)
+            -DCONTRACT=${DARURIV_PARAMETER_CONTRACT} -P ${outside}/clap-info/check_clap_info.cmake)
   set_tests_properties(clap_info_test PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED:")
   # With audio through JACK, on its own display and server (daruriv-editor-png
   # draws what the window should show; it comes with the tools).
   if(DARURIV_TOOLS)
     add_test(NAME clap_reference_host_test
       COMMAND ${outside}/clap-host/clap_host_test.sh ${DARURIV_SHARED_TOOLS}
-              $<TARGET_FILE:Daruriv-clap> $<TARGET_FILE:daruriv-editor-png>)
+              $<TARGET_FILE:Daruriv-clap> $<TARGET_FILE:daruriv-editor-png>
+              ${DARURIV_PARAMETER_CONTRACT})
     set_tests_properties(clap_reference_host_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
   endif()
 endif()

@@ -5,9 +5,16 @@ find_package(Threads REQUIRED)
 set(support ${CMAKE_CURRENT_LIST_DIR})
 
 add_library(daruriv_hostlib STATIC ${support}/host.cpp)
-target_link_libraries(daruriv_hostlib PUBLIC daruriv_loader)
+target_link_libraries(daruriv_hostlib PUBLIC daruriv_loader daruriv_expected_parameters)
 add_library(daruriv_testhost STATIC ${support}/host_main.cpp)
 target_link_libraries(daruriv_testhost PUBLIC daruriv_hostlib GTest::gtest)
+
+# The parameters every test expects, from the one contract table.
+add_library(daruriv_expected_parameters STATIC ${support}/expected_parameters.cpp)
+target_include_directories(daruriv_expected_parameters PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_definitions(daruriv_expected_parameters PRIVATE
+  DARURIV_PARAMETER_CONTRACT="${support}/parameters.tsv")
+set(DARURIV_PARAMETER_CONTRACT ${support}/parameters.tsv)
 
 add_library(daruriv_child_process STATIC ${support}/child_process.cpp)
 target_include_directories(daruriv_child_process PUBLIC ${CMAKE_SOURCE_DIR})
@@ -63,7 +70,7 @@ endif()
 # The CLAP host of the tests and its main.
 if(TARGET Daruriv-clap)
   add_library(daruriv_claphost STATIC ${support}/clap_host.cpp)
-  target_link_libraries(daruriv_claphost PUBLIC daruriv_loader)
+  target_link_libraries(daruriv_claphost PUBLIC daruriv_loader daruriv_expected_parameters)
   target_include_directories(daruriv_claphost PUBLIC ${CMAKE_SOURCE_DIR})
   add_library(daruriv_claptest_main STATIC ${support}/clap_test_main.cpp)
   target_link_libraries(daruriv_claptest_main PUBLIC daruriv_claphost daruriv_hostlib

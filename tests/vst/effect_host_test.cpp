@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/effect_fixture.h"
+#include "tests/support/expected_parameters.h"
 #include "tests/support/guarded_bytes.h"
 
 #ifdef _WIN32
@@ -212,24 +213,14 @@ TEST_F(EffectHost, SpeakerArrangementClearsBothPointers) {
 // --- Parameters ------------------------------------------------------------------
 
 TEST_F(EffectHost, ParameterNamesLabelsAndDisplaysAfterConstruction) {
-    struct Case {
-        const char* name;
-        const char* label;
-        const char* display;
-    };
-    const Case cases[] = {
-        {"Tremolo Depth", "amount", "0.634998"}, {"Tremolo Speed", "amount", "0.174998"},
-        {"Stereo Panner", "amount", "0.000000"}, {"Panner Speed", "amount", "0.000000"},
-        {"Mix", "percent", "1.000000"},          {"Sample Rate", "Hz", "7"},
-    };
-    for (int32_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(text(effGetParamName, i), cases[i].name);
-        EXPECT_EQ(text(effGetParamLabel, i), cases[i].label);
-        EXPECT_EQ(display(i), cases[i].display);
+    EXPECT_EQ(effect->numParams, int32_t(expectedParameters().size()));
+    for (const ExpectedParameter& p : expectedParameters()) {
+        const int32_t i = int32_t(p.id);
+        EXPECT_EQ(text(effGetParamName, i), p.name);
+        EXPECT_EQ(text(effGetParamLabel, i), p.vstLabel);
+        EXPECT_EQ(display(i), p.vstDefaultText);
+        EXPECT_EQ(get(i), p.defaultValue);
     }
-    EXPECT_EQ(get(0), 0.634999f);
-    EXPECT_EQ(get(1), 0.174999f);
-    EXPECT_EQ(get(5), 7.0f);
 }
 
 TEST_F(EffectHost, LongestNameFitsFourteenBytesExactly) {

@@ -4,14 +4,15 @@
 # export must equal daruriv-render's output at the same settings, sample for
 # sample.
 #
-# usage: ardour_test.sh ARDOUR_CHECK DARURIV_RENDER VST_MODULE TYPE HOST_MODULE ID
+# usage: ardour_test.sh ARDOUR_CHECK DARURIV_RENDER VST_MODULE TYPE HOST_MODULE ID CONTRACT
 #   TYPE LXVST: HOST_MODULE is the .so, ID the effect name Ardour lists;
 #   TYPE LV2:   HOST_MODULE is the bundle folder, ID the plug-in URI.
+# CONTRACT is the tests' table of the parameters.
 # daruriv-render runs VST_MODULE. Exit status 77 (skipped) without Ardour.
 # KEEP=1 keeps the work folder (session, logs, files) for a look, and says
 # where it is.
 set -euo pipefail
-check=$1 render=$2 vst_module=$3 kind=$4 host_module=$5 id=$6
+check=$1 render=$2 vst_module=$3 kind=$4 host_module=$5 id=$6 contract=$7
 case $kind in LXVST | LV2) ;; *) echo "unknown plug-in type $kind" >&2; exit 2 ;; esac
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -24,7 +25,8 @@ fi
 # at 7, as daruriv-render picks it for 44.1 kHz). The speeds give increments of
 # exactly 6.25 and 3.75 table entries a frame, so both oscillators are back at
 # the same phases every 144016 frames: the pre-roll is found within that.
-names=("Tremolo Depth" "Tremolo Speed" "Stereo Panner" "Panner Speed" "Mix")
+# The knobs' names, in id order, from the tests' contract.
+mapfile -t names < <(grep -v '^#' "$contract" | awk -F'\t' '$4 != "rate_mode" { print $2 }')
 values=(0.75 0.625 0.875 0.375 0.8125)
 period=144016
 rate=44100 frames=88200 track=Daruriv name=check

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Daruriv.clap in the CLAP reference host (clap-host), as a user runs it: on
 # a display and a JACK server of its own, a sine through it comes out
-# modulated at the tremolo's rate, the host lists the six parameters with our
+# modulated at the tremolo's rate, the host lists the parameters with our
 # names and texts, the window embeds and shows the panel as daruriv-editor-png
 # draws it, a knob turned in it reaches the host as one gesture, and the host
 # quits cleanly (it ends itself on a plug-in's misbehaviour). Exits 77
 # (skipped) where the host or its packages are missing.
-# usage: clap_host_test.sh TOOLS_DIR DARURIV_CLAP DARURIV_EDITOR_PNG
+# usage: clap_host_test.sh TOOLS_DIR DARURIV_CLAP DARURIV_EDITOR_PNG PARAMETER_CONTRACT
 set -euo pipefail
-tools=$1 plugin=$(realpath "$2") editor_png=$3
+tools=$1 plugin=$(realpath "$2") editor_png=$3 contract=$4
 host_dir=$tools/clap-host
 skip() {
   echo "SKIPPED: $*"
@@ -84,14 +84,17 @@ expect_param() { # id name min max default text
   grep "TRACE PARAM scan id=$1 " "$work/host.out" | grep -qF "text=\"$6\"" ||
     fail "parameter $1 does not show \"$6\""
 }
-expect_param 0 "Tremolo Depth" 0 1 0.6349989772 "63.5 %"
-expect_param 1 "Tremolo Speed" 0 1 0.1749989986 "4.29 Hz"
-expect_param 2 "Stereo Panner" 0 1 0 "0 %"
-expect_param 3 "Panner Speed" 0 1 0 "0 Hz"
-expect_param 4 "Mix" 0 1 1 "100 %"
-expect_param 5 "Sample Rate" 7 10 7 "44.1 kHz"
+# Each row of the tests' contract: the host prints the default as the float's
+# ten significant digits.
+count=0
+while IFS=$'\t' read -r id name _ _ minimum maximum default _ text; do
+  shown=$(/usr/bin/python3 -c 'import struct, sys
+print("%.10g" % struct.unpack("f", struct.pack("f", float(sys.argv[1])))[0])' "$default")
+  expect_param "$id" "$name" "$minimum" "$maximum" "$shown" "$text"
+  count=$((count + 1))
+done < <(grep -v '^#' "$contract")
 ids=$(grep -o '^TRACE PARAM scan id=[0-9]*' "$work/host.out" | sort -u | wc -l)
-[ "$ids" -eq 6 ] || fail "not six parameters"
+[ "$ids" -eq "$count" ] || fail "$ids parameters listed, not the contract's $count"
 # Activated at 48 kHz, the plug-in has the host rescan its texts: the speed
 # in Hz at the session's rate.
 grep -q '^TRACE RESCAN flags=0x2 ' "$work/host.out" || fail "no rescan of the texts at activation"
@@ -138,5 +141,5 @@ status=0
 wait "$host" || status=$?
 [ "$status" -eq 0 ] || fail "the host ended with $status"
 grep -q '^TRACE DEACTIVATE' "$work/host.out" || fail "the host did not deactivate the plug-in"
-echo "clap-host ran Daruriv.clap: modulated audio, six parameters listed, its window embedded"
+echo "clap-host ran Daruriv.clap: modulated audio, its parameters listed, its window embedded"
 echo "as drawn, a knob's turn heard as one gesture, a clean quit."

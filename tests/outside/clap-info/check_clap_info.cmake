@@ -1,6 +1,6 @@
 # An independent reading of Daruriv.clap: clap-info (a CLAP inspector from
 # the CLAP ecosystem) loads it through clap_entry and prints what it finds as
-# JSON; the plug-in, its ports and its six parameters must read right there.
+# JSON; the plug-in, its ports and its parameters must read right there.
 # Called with -DCLAP_INFO=<tool> -DPLUGIN=<Daruriv.clap> -DVERSION=<project version>
 if(NOT EXISTS "${CLAP_INFO}")
   message("SKIPPED: clap-info not found at ${CLAP_INFO}")
@@ -56,11 +56,22 @@ function(six_places number out)
   set(${out} "${CMAKE_MATCH_1}.${fraction}" PARENT_SCOPE)
 endfunction()
 
+# name, minimum, maximum, default, from the tests' contract: the default as
+# the float's decimal cut to six places, which the VST text of it is (the
+# float nearest 0.634999 is 0.63499897...).
+file(STRINGS "${CONTRACT}" contract REGEX "^[0-9]")
+set(rows)
+foreach(line IN LISTS contract)
+  string(REPLACE "\t" ";" fields "${line}")
+  list(GET fields 1 name)
+  list(GET fields 4 minimum)
+  list(GET fields 5 maximum)
+  list(GET fields 7 shown)
+  list(APPEND rows "${name}|${minimum}|${maximum}|${shown}")
+endforeach()
+list(LENGTH rows count)
 read(n plugins 0 extensions clap.params param-count)
-expect("parameters" ${n} 6)
-# name, minimum, maximum, default (the float nearest 0.634999 is 0.63499897...)
-set(rows "Tremolo Depth|0|1|0.634998" "Tremolo Speed|0|1|0.174998" "Stereo Panner|0|1|0"
-         "Panner Speed|0|1|0" "Mix|0|1|1" "Sample Rate|7|10|7")
+expect("parameters" ${n} ${count})
 set(index 0)
 foreach(row IN LISTS rows)
   string(REPLACE "|" ";" row "${row}")
@@ -95,4 +106,4 @@ foreach(extension clap.state clap.preset-load/2)
   read(implemented plugins 0 extensions ${extension} implemented)
   expect("${extension}" "${implemented}" ON)
 endforeach()
-message(STATUS "clap-info reads Daruriv.clap as built: one plug-in, its ports and six parameters")
+message(STATUS "clap-info reads Daruriv.clap as built: one plug-in, its ports and its parameters")

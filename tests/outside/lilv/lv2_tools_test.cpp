@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/expected_parameters.h"
 #include "tests/support/sound_file.h"
 #include "tests/support/temp_folder.h"
 
@@ -94,25 +96,24 @@ TEST_F(Lv2Tools, Lv2infoListsPortsRangesScalePointsAndPresets) {
 
     const std::string unit = "Minimum:     0.000000\n", full = "Maximum:     1.000000\n";
     // clang-format off
-    const std::vector<std::string> ports[] = {
+    std::vector<std::string> ports[10] = {
         {"Symbol:      in_l\n", "Name:        Left In\n", "#AudioPort", "#InputPort"},
         {"Symbol:      in_r\n", "Name:        Right In\n", "#AudioPort", "#InputPort"},
         {"Symbol:      out_l\n", "Name:        Left Out\n", "#AudioPort", "#OutputPort"},
         {"Symbol:      out_r\n", "Name:        Right Out\n", "#AudioPort", "#OutputPort"},
-        {"Symbol:      tremolo_depth\n", "Name:        Tremolo Depth\n", unit, full,
-          "Default:     0.634999\n"},
-        {"Symbol:      tremolo_speed\n", "Name:        Tremolo Speed\n", unit, full,
-          "Default:     0.174999\n"},
-        {"Symbol:      stereo_panner\n", "Name:        Stereo Panner\n", unit, full,
-          "Default:     0.000000\n"},
-        {"Symbol:      panner_speed\n", "Name:        Panner Speed\n", unit, full,
-          "Default:     0.000000\n"},
-        {"Symbol:      mix\n", "Name:        Mix\n", unit, full, "Default:     1.000000\n"},
         {"Symbol:      rate_mode\n", "Name:        Sample Rate\n", "Minimum:     7.000000\n",
           "Maximum:     10.000000\n", "Default:     7.000000\n", "#enumeration", "#integer",
           "7 = \"44.1 kHz\"\n", "8 = \"48 kHz\"\n", "9 = \"88.2 kHz\"\n", "10 = \"96 kHz\"\n"},
     };
     // clang-format on
+    // The knobs' ports as the contract has them.
+    for (const ExpectedParameter& p : expectedParameters()) {
+        if (p.symbol == "rate_mode") continue;
+        char fixed[32];
+        std::snprintf(fixed, sizeof fixed, "%f", double(p.defaultValue));
+        ports[4 + p.id] = {"Symbol:      " + p.symbol + "\n", "Name:        " + p.name + "\n", unit,
+                           full, std::string("Default:     ") + fixed + "\n"};
+    }
     for (size_t i = 0; i < std::size(ports); ++i) {
         const std::string port = section(info, "\tPort " + std::to_string(i) + ":", "\tPort ");
         for (const std::string& line : ports[i])
@@ -158,19 +159,10 @@ TEST_F(Lv2Tools, BinaryHoldsTheAudioCoreAndNoWindow) {
         EXPECT_EQ(symbols.out.find(name), std::string::npos) << name;
 }
 
-// The parameter each control port stands for, by the name daruriv-render takes.
-const std::pair<const char*, const char*> kParameterOf[] = {
-    {"tremolo_depth", "Tremolo Depth"},
-    {"tremolo_speed", "Tremolo Speed"},
-    {"stereo_panner", "Stereo Panner"},
-    {"panner_speed", "Panner Speed"},
-    {"mix", "Mix"},
-    {"rate_mode", "Sample Rate"},
-};
-
+// The parameter a control port stands for, by the name daruriv-render takes.
 std::string parameterOf(const std::string& symbol) {
-    for (const auto& [s, name] : kParameterOf)
-        if (symbol == s) return name;
+    for (const ExpectedParameter& p : expectedParameters())
+        if (symbol == p.symbol) return p.name;
     return symbol;
 }
 
