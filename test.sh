@@ -12,14 +12,20 @@ scripts/deps.sh all
 # Warnings as errors here and in CI; a user's build (quickstart.sh) keeps them warnings.
 werror=ON
 
+# A build that fails stops the run, and says which.
 configure() { # dir, extra cmake arguments...
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DDARURIV_WERROR="$werror" "$@" >/dev/null
-  cmake --build "$dir" -j"$jobs"
+  echo "=== building $dir"
+  if ! cmake -S . -B "$dir" -DDARURIV_WERROR="$werror" "$@" >/dev/null ||
+    ! cmake --build "$dir" -j"$jobs"; then
+    echo "=== building $dir: FAILED"
+    exit 1
+  fi
 }
 
 status=0
+failed=()
 run() { # label, command...
   local label=$1
   shift
@@ -27,6 +33,7 @@ run() { # label, command...
   if ! "$@"; then
     echo "=== $label: FAILED"
     status=1
+    failed+=("$label")
   fi
 }
 
@@ -99,5 +106,10 @@ fi
 # program): the tests' own words say why.
 for dir in build build-asan build-tsan build-win build-arm64; do scripts/skips.sh "$dir"; done
 
-if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some test suites FAILED."; fi
+if [ $status -eq 0 ]; then
+  echo "All test suites passed."
+else
+  echo "These test suites FAILED:"
+  printf '  %s\n' "${failed[@]}"
+fi
 exit $status
