@@ -16,8 +16,11 @@ target_compile_definitions(daruriv_expected_parameters PRIVATE
   DARURIV_PARAMETER_CONTRACT="${support}/parameters.tsv")
 set(DARURIV_PARAMETER_CONTRACT ${support}/parameters.tsv)
 
-add_library(daruriv_child_process STATIC ${support}/child_process.cpp)
-target_include_directories(daruriv_child_process PUBLIC ${CMAKE_SOURCE_DIR})
+# A program the tests run as a user runs it (POSIX only).
+if(NOT WIN32)
+  add_library(daruriv_child_process STATIC ${support}/child_process.cpp)
+  target_include_directories(daruriv_child_process PUBLIC ${CMAKE_SOURCE_DIR})
+endif()
 
 if(WIN32)
   # The expected images come from the same bitmap files, built in as bytes;
