@@ -11,6 +11,13 @@
 constexpr int32_t kPanelWidth = 253;
 constexpr int32_t kPanelHeight = 400;
 
+// A length in panel units at a scale (pixels per unit), rounded to the
+// nearest pixel: the one rounding of the panel, its controls and their
+// images at every scale.
+constexpr int32_t scaledLength(int32_t units, double scale) {
+    return int32_t(units * scale + 0.5);
+}
+
 // The knob strip: images of a knob's size stacked top to bottom. The lamp:
 // off above, on below.
 constexpr int32_t kKnobImages = 128;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// The scale the bitmaps are drawn at: pixels per panel unit. The drawing is
+// in panel units throughout; only the brushed grain is made pixel by pixel.
+double gScale = 1.0;
 
 struct Rgb {
     double r, g, b; // 0..1
@@ -43,11 +48,15 @@ constexpr Rgb kInk = rgb8(246, 248, 242);
 constexpr double kKnobRadius = 21.0;
 constexpr double kLampRadius = 6.5;
 
+// Where a control's image lands at the scale, back in panel units: its corner
+// rounded as the panel rounds it, its size that of its image.
 double centreX(const ControlPlace& place) {
-    return (place.left + place.right) / 2.0;
+    const int32_t left = scaledLength(place.left, gScale);
+    return (left + scaledLength(place.right - place.left, gScale) / 2.0) / gScale;
 }
 double centreY(const ControlPlace& place) {
-    return (place.top + place.bottom) / 2.0;
+    const int32_t top = scaledLength(place.top, gScale);
+    return (top + scaledLength(place.bottom - place.top, gScale) / 2.0) / gScale;
 }
 
 // ---------------------------------------------------------------- output
@@ -106,10 +115,15 @@ bool writeBmp24(const std::string& path, int w, int h, const Pixels& px) {
 
 // ---------------------------------------------------------------- canvas
 
+// A surface of `w` x `h` panel units at the drawing's scale: drawn in panel
+// units, its pixels those of the scale.
 class Canvas {
 public:
     Canvas(int w, int h, cairo_format_t format)
-        : surface_(cairo_image_surface_create(format, w, h)), cr_(cairo_create(surface_)) {
+        : surface_(
+              cairo_image_surface_create(format, scaledLength(w, gScale), scaledLength(h, gScale))),
+          cr_(cairo_create(surface_)) {
+        cairo_scale(cr_, gScale, gScale);
         cairo_font_options_t* opts = cairo_font_options_create();
         cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
         cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
@@ -125,8 +139,12 @@ public:
     Canvas& operator=(const Canvas&) = delete;
 
     cairo_t* cr() const { return cr_; }
+    // In pixels.
     int width() const { return cairo_image_surface_get_width(surface_); }
     int height() const { return cairo_image_surface_get_height(surface_); }
+    // In panel units: the pixels over the scale.
+    double unitWidth() const { return width() / gScale; }
+    double unitHeight() const { return height() / gScale; }
 
     // Raw cairo pixel (premultiplied ARGB in native order).
     uint32_t raw(int x, int y) const {
@@ -323,7 +341,7 @@ void drawPointer(cairo_t* cr, double cx, double cy, double angle) {
 Pixels knobImage(int n) {
     Canvas c(kKnobImageSize, kKnobImageSize, CAIRO_FORMAT_ARGB32);
     cairo_t* cr = c.cr();
-    const double cx = kKnobImageSize / 2.0, cy = kKnobImageSize / 2.0;
+    const double cx = c.unitWidth() / 2.0, cy = c.unitHeight() / 2.0;
     const double angle = (225.0 - 270.0 * n / (kKnobImages - 1)) * kPi / 180.0;
     circle(cr, cx, cy, kKnobRadius);
     cairo_clip(cr);
@@ -382,7 +400,7 @@ void drawLens(cairo_t* cr, double cx, double cy, bool on) {
 Pixels lampImage(bool on) {
     Canvas c(kLampImageSize, kLampImageSize, CAIRO_FORMAT_ARGB32);
     cairo_t* cr = c.cr();
-    const double cx = kLampImageSize / 2.0, cy = kLampImageSize / 2.0;
+    const double cx = c.unitWidth() / 2.0, cy = c.unitHeight() / 2.0;
     drawLampRim(cr, cx, cy);
     drawLens(cr, cx, cy, on);
     return flattenOverKey(c, kSocketFloor, kLampKey);
@@ -397,16 +415,19 @@ Pixels lampStrip() {
 
 // ---------------------------------------------------------------- background
 
-// Horizontal brushing: grain smoothed along each row, independent per row.
+// Horizontal brushing: grain smoothed along each row, independent per row,
+// over as many panel units at every scale.
 void paintBrushedMetal(Canvas& c) {
+    const double smoothing = 0.08 / gScale;
+    const int warmUp = int(40 * gScale);
     Grain grain(0x5eed2024u);
     const int w = c.width(), h = c.height();
     std::vector<double> row(static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
         const double rowShade = 0.035 * (grain.uniform() + grain.uniform());
         double acc = 0;
-        for (int x = -40; x < w; ++x) { // warm up the smoothing before the edge
-            acc += (grain.uniform() - acc) * 0.08;
+        for (int x = -warmUp; x < w; ++x) { // warm up the smoothing before the edge
+            acc += (grain.uniform() - acc) * smoothing;
             if (x >= 0) row[size_t(x)] = acc;
         }
         for (int x = 0; x < w; ++x) {
@@ -418,8 +439,8 @@ void paintBrushedMetal(Canvas& c) {
 }
 
 // Soft light from above, and a slight fall-off towards the bottom.
-void paintLighting(cairo_t* cr) {
-    cairo_rectangle(cr, 0, 0, kPanelWidth, kPanelHeight);
+void paintLighting(cairo_t* cr, double w, double h) {
+    cairo_rectangle(cr, 0, 0, w, h);
     cairo_pattern_t* light =
         cairo_pattern_create_radial(kPanelWidth / 2.0, -60, 20, kPanelWidth / 2.0, -60, 470);
     addStop(light, 0, rgb8(255, 255, 255), 0.10);
@@ -441,8 +462,8 @@ void bevelSide(cairo_t* cr, double x0, double y0, double x1, double y1, double x
 
 // A raised frame: lit top and left, shaded bottom and right, a fine groove
 // inside and a dark outer edge.
-void paintBevel(cairo_t* cr) {
-    const double w = kPanelWidth, h = kPanelHeight, b = 6;
+void paintBevel(cairo_t* cr, double w, double h) {
+    const double b = 6;
     const Rgb light = rgb8(200, 235, 205), dark = rgb8(0, 0, 0);
     bevelSide(cr, 0, 0, w, 0, w - b, b, b, b, light, 0.30);
     bevelSide(cr, 0, 0, b, b, b, h - b, 0, h, light, 0.20);
@@ -483,11 +504,11 @@ void paintScrew(cairo_t* cr, double cx, double cy, double slot) {
     cairo_stroke(cr);
 }
 
-void paintScrews(cairo_t* cr) {
+void paintScrews(cairo_t* cr, double w, double h) {
     paintScrew(cr, 14, 14, 0.35);
-    paintScrew(cr, kPanelWidth - 14, 14, 1.10);
-    paintScrew(cr, 14, kPanelHeight - 14, 0.80);
-    paintScrew(cr, kPanelWidth - 14, kPanelHeight - 14, 0.15);
+    paintScrew(cr, w - 14, 14, 1.10);
+    paintScrew(cr, 14, h - 14, 0.80);
+    paintScrew(cr, w - 14, h - 14, 0.15);
 }
 
 // A sunken well: shaded upper-left wall, lit lower-right lip, flat floor.
@@ -801,10 +822,11 @@ void paintLogo(cairo_t* cr) {
 Pixels background() {
     Canvas c(kPanelWidth, kPanelHeight, CAIRO_FORMAT_RGB24);
     cairo_t* cr = c.cr();
+    const double w = c.unitWidth(), h = c.unitHeight();
     paintBrushedMetal(c);
-    paintLighting(cr);
-    paintBevel(cr);
-    paintScrews(cr);
+    paintLighting(cr, w, h);
+    paintBevel(cr, w, h);
+    paintScrews(cr, w, h);
     paintKnobWells(cr);
     paintLampSockets(cr);
     paintJewel(cr);
@@ -816,16 +838,34 @@ Pixels background() {
 
 } // namespace
 
+// The file of a bitmap at the scale: background.bmp at 1, background@2x.bmp
+// at 2, background@1.5x.bmp at 1.5.
+std::string fileAtScale(const std::string& dir, const char* name) {
+    if (gScale == 1.0) return dir + "/" + name + ".bmp";
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "@%gx.bmp", gScale);
+    return dir + "/" + name + suffix;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    const bool scaled = argc == 4 && std::string(argv[2]) == "--scale";
+    if (argc != 2 && !scaled) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [--scale S]\n", argv[0]);
+        return 2;
+    }
+    if (scaled) gScale = std::atof(argv[3]);
+    if (!(gScale >= 1.0 && gScale <= 4.0)) {
+        std::fprintf(stderr, "%s: a scale from 1 to 4, not %s\n", argv[0], argv[3]);
         return 2;
     }
     const std::string dir = argv[1];
-    const bool ok =
-        writeBmp24(dir + "/background.bmp", kPanelWidth, kPanelHeight, background()) &&
-        writeBmp24(dir + "/knob.bmp", kKnobImageSize, kKnobImageSize * kKnobImages, knobStrip()) &&
-        writeBmp24(dir + "/lamp.bmp", kLampImageSize, 2 * kLampImageSize, lampStrip());
+    const int panelW = scaledLength(kPanelWidth, gScale),
+              panelH = scaledLength(kPanelHeight, gScale);
+    const int knob = scaledLength(kKnobImageSize, gScale),
+              lamp = scaledLength(kLampImageSize, gScale);
+    const bool ok = writeBmp24(fileAtScale(dir, "background"), panelW, panelH, background()) &&
+                    writeBmp24(fileAtScale(dir, "knob"), knob, knob * kKnobImages, knobStrip()) &&
+                    writeBmp24(fileAtScale(dir, "lamp"), lamp, 2 * lamp, lampStrip());
     if (!ok) {
         std::fprintf(stderr, "%s: cannot write the bitmaps into %s\n", argv[0], dir.c_str());
         return 1;
