@@ -63,9 +63,7 @@ const void* pluginGetExtension(const clap_plugin*, const char* id) {
         if (std::strcmp(id, e.id) == 0) return e.table;
     return nullptr;
 }
-void pluginOnMainThread(const clap_plugin* plugin) {
-    ClapEffect::of(plugin).onMainThread();
-}
+void pluginOnMainThread(const clap_plugin*) {}
 
 template <class Table> const Table* hostExtension(const clap_host* host, const char* id) {
     return host->get_extension ? static_cast<const Table*>(host->get_extension(host, id)) : nullptr;
@@ -139,7 +137,6 @@ bool ClapEffect::init() {
     if (!hostPresetLoad)
         hostPresetLoad = hostExtension<clap_host_preset_load>(host, kClapExtPresetLoadCompat);
     hostTimers = hostExtension<clap_host_timer_support>(host, kClapExtTimerSupport);
-    textsMode = rateModeFromFloat(currentValue(kSampleRate));
     return true;
 }
 
@@ -148,17 +145,7 @@ bool ClapEffect::activate(double rate) {
     core.restart();
     active = true;
     activeRate = rate;
-    tellTextsIfChanged();
     return true;
-}
-
-void ClapEffect::tellTextsIfChanged() {
-    const CFrame::Delivery hostMayCloseUs; // inside rescan
-    const int32_t mode = rateModeFromFloat(currentValue(kSampleRate));
-    if (mode == textsMode && activeRate == textsRate) return;
-    textsMode = mode;
-    textsRate = activeRate;
-    if (hostParams && hostParams->rescan) hostParams->rescan(host, kClapParamRescanText);
 }
 
 void ClapEffect::deactivate() {
@@ -208,7 +195,6 @@ bool ClapEffect::loadState(const clap_istream& stream) {
         for (int32_t index = 0; index < kNumParams; ++index)
             setFromMainThread(index, valueOf(values, index));
     }
-    tellTextsIfChanged();
     return true;
 }
 
@@ -276,11 +262,8 @@ void ClapEffect::unregisterTimer(clap_id id) {
 void ClapEffect::userEdit(const UserEdit& edit) {
     const CFrame::Delivery hostMayCloseUs;
     if (edit.kind == UserEdit::change) {
-        {
-            const PendingValues::Batch batch(pending);
-            setFromMainThread(edit.index, edit.value);
-        }
-        if (edit.index == kSampleRate) tellTextsIfChanged();
+        const PendingValues::Batch batch(pending);
+        setFromMainThread(edit.index, edit.value);
     }
     edits.push(edit);
     askForFlush();
@@ -289,12 +272,6 @@ void ClapEffect::userEdit(const UserEdit& edit) {
 void ClapEffect::moveWaitingEdits() {
     const CFrame::Delivery hostMayCloseUs;
     if (edits.moveWaiting()) askForFlush();
-}
-
-// A host's event moved the lamp: its main thread tells the texts.
-void ClapEffect::askToTellTexts() {
-    if (rateModeMoved.exchange(false, std::memory_order_relaxed) && host->request_callback)
-        host->request_callback(host);
 }
 
 void ClapEffect::askForFlush() {
@@ -344,11 +321,8 @@ void ClapEffect::applyEvent(const clap_event_header& event) {
         return;
     const auto& change = reinterpret_cast<const clap_event_param_value&>(event);
     float plain = 0.0f;
-    if (!plainValue(change.param_id, change.value, plain)) return;
-    const int32_t index = int32_t(change.param_id);
-    if (index == kSampleRate && rateModeFromFloat(plain) != rateModeOf(core.parameters))
-        rateModeMoved.store(true, std::memory_order_relaxed);
-    setValue(core.parameters, index, plain);
+    if (plainValue(change.param_id, change.value, plain))
+        setValue(core.parameters, int32_t(change.param_id), plain);
 }
 
 void ClapEffect::applyEvents(const clap_input_events* in) {
@@ -391,7 +365,6 @@ clap_process_status ClapEffect::process(const clap_process& p) {
         run(p, done, p.frames_count);
         p.audio_outputs[0].constant_mask = 0;
     }
-    askToTellTexts();
     return audio || p.frames_count == 0 ? kClapProcessContinue : kClapProcessError;
 }
 
@@ -399,5 +372,4 @@ void ClapEffect::flush(const clap_input_events* in, const clap_output_events* ou
     pending.applyTo(core.parameters);
     tellHost(out);
     applyEvents(in);
-    askToTellTexts();
 }

@@ -50,10 +50,6 @@ public:
     void deactivate();
     // The sample rate of the last activation; 0 before the first.
     double sampleRate() const { return activeRate; }
-    // The speeds' texts follow the rate and the lit lamp: the host rescans
-    // them when either has changed since it last did.
-    void tellTextsIfChanged();
-    void onMainThread() { tellTextsIfChanged(); }
     // The value the host sees now: one waiting for the next block, if any.
     float currentValue(int32_t index) const;
     bool saveState(const clap_ostream& stream) const;
@@ -90,8 +86,6 @@ private:
     // While processing, the next block tells the host; else it is asked to
     // flush. Nothing may follow a call of it.
     void askForFlush();
-    // Audio thread: the main thread is asked to tell the texts anew.
-    void askToTellTexts();
     void runAfterInput() override { delete this; }
 
     clap_plugin record;
@@ -101,9 +95,6 @@ private:
     const clap_host_timer_support* hostTimers = nullptr;
     bool active = false; // read and written on the main thread only
     double activeRate = 0.0; // main thread
-    double textsRate = 0.0;  // what the host's texts were last made at
-    int32_t textsMode = 0;
-    std::atomic<bool> rateModeMoved{false}; // by a host's event, for the main thread
     std::atomic<bool> processing{false};
 
     TremoloCore core;

@@ -377,32 +377,6 @@ TEST_F(ClapHost, TextsReadBack) {
     EXPECT_FALSE(read(kMix, nullptr, v));
 }
 
-// The speeds' texts follow the rate and the lit lamp, so the host is told to
-// rescan them when either changes: at an activation at another rate, a state
-// of another lamp, or a host's event on the lamp (through the main thread).
-TEST_F(ClapHost, TextsAreRescannedWhenTheRateOrTheLampChanges) {
-    auto textRescans = [&] {
-        return std::count(host.rescans.begin(), host.rescans.end(), kClapParamRescanText);
-    };
-    ASSERT_TRUE(instance.activate(48000.0));
-    EXPECT_EQ(textRescans(), 1) << "a first rate";
-    instance.deactivate();
-    ASSERT_TRUE(instance.activate(48000.0));
-    EXPECT_EQ(textRescans(), 1) << "the same rate again";
-    instance.deactivate();
-
-    setOdd(instance); // lamp 9, by a host's events in a flush
-    EXPECT_GT(host.callbackRequests, 0);
-    instance.plugin->on_main_thread(instance.plugin);
-    EXPECT_EQ(textRescans(), 2) << "a host's event on the lamp";
-    instance.plugin->on_main_thread(instance.plugin);
-    EXPECT_EQ(textRescans(), 2) << "nothing new";
-    EXPECT_TRUE(load(instance, kDefaultRecord));
-    EXPECT_EQ(textRescans(), 3) << "a state of lamp 7";
-    EXPECT_TRUE(load(instance, kDefaultRecord));
-    EXPECT_EQ(textRescans(), 3) << "the same lamp again";
-}
-
 TEST_F(ClapHost, FlushSetsValuesWhileInactive) {
     EventList e;
     e.add(0, kMix, 0.25);

@@ -77,7 +77,7 @@ for channel in L R; do
 done
 
 # The parameter list, as the host scanned it: ids, names, ranges, texts. It
-# scans first before it activates, so the speed shows at the lamp's own rate.
+# scans before it activates, so the speed shows at the lamp's own rate.
 expect_param() { # id name min max default text
   grep -qF "TRACE PARAM scan id=$1 name=\"$2\" module=\"\" min=$3 max=$4 default=$5 " \
     "$work/host.out" || fail "parameter $1 is not listed as \"$2\" $3..$4 default $5"
@@ -95,12 +95,6 @@ print("%.10g" % struct.unpack("f", struct.pack("f", float(sys.argv[1])))[0])' "$
 done < <(grep -v '^#' "$contract")
 ids=$(grep -o '^TRACE PARAM scan id=[0-9]*' "$work/host.out" | sort -u | wc -l)
 [ "$ids" -eq "$count" ] || fail "$ids parameters listed, not the contract's $count"
-# Activated at 48 kHz, the plug-in has the host rescan its texts: the speed
-# in Hz at the session's rate.
-grep -q '^TRACE RESCAN flags=0x2 ' "$work/host.out" || fail "no rescan of the texts at activation"
-grep "TRACE PARAM scan id=1 " "$work/host.out" | tail -1 | grep -qF 'text="4.67 Hz"' ||
-  fail "the tremolo speed does not show 4.67 Hz at 48 kHz"
-
 # The window: embedded at its size, the single child of the host's parent,
 # showing factory program 0 as the panel draws it anywhere.
 grep -q '^TRACE GUI embedded api=x11 width=253 height=400 ' "$work/host.out" ||
