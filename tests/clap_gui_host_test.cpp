@@ -269,6 +269,41 @@ TEST_F(ClapGui, AClickTakesTheKeyboardForTheArrowsAndTab) {
     EXPECT_EQ(parent.differenceFrom(composeEditor(state())), "");
 }
 
+#ifndef _WIN32
+// Keys the window has no use for go back to the host, and the focus with
+// them: a host that takes no keys from its children (Qtractor) keeps its
+// Space and Ctrl+S after a click in the panel. Modifiers stay until the key
+// they go with; the arrows still step the knob that a click gave the focus.
+// (On Windows the host's message loop sees every key first.)
+TEST_F(ClapGui, KeysItDoesNotUseGoBackToTheHostWithTheFocus) {
+    EventList e;
+    for (clap_id id = 0; id < 5; ++id)
+        e.add(0, id, 0.5);
+    clap->flush(e);
+    open();
+    connectInput();
+    parent.takeFocus();
+    parent.watchKeys();
+    const Step panel = at(20, 100); // no control there
+    ASSERT_TRUE(play({at(kDepthX - 20, kDepthY), click(), panel, tap(kUpKey)}));
+    tick();
+    EXPECT_TRUE(parent.childHasFocus());
+    ASSERT_TRUE(play({tap(kSpaceKey)}));
+    EXPECT_EQ(parent.nextKeyPress(), "space");
+    EXPECT_TRUE(parent.hasFocus());
+
+    ASSERT_TRUE(play({click(), hold(kShiftKey), tap(kUpKey), let(kShiftKey)}));
+    tick();
+    EXPECT_TRUE(parent.childHasFocus()) << "Shift gave the focus away";
+    ASSERT_TRUE(play({hold(kCtrlKey), tap(kSKey), let(kCtrlKey)}));
+    EXPECT_EQ(parent.nextKeyPress(), "ctrl+s");
+    EXPECT_TRUE(parent.hasFocus());
+    EXPECT_EQ(flushed(),
+              (std::vector<std::string>{"begin 0", "0 0.1667", "end 0", "begin 0", "0 0.2667",
+                                        "end 0", "begin 0", "0 0.2767", "end 0"}));
+}
+#endif
+
 // While processing, the next block tells the host; no flush is asked.
 TEST_F(ClapGui, ALampClickWhileProcessingComesOutOfTheNextBlock) {
     ASSERT_TRUE(clap->activate());

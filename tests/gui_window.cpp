@@ -213,6 +213,33 @@ bool ParentWindow::childHasFocus() const {
     return childHandle() && focus == Window(reinterpret_cast<uintptr_t>(childHandle()));
 }
 
+bool ParentWindow::hasFocus() const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(sharedDisplay(), &focus, &revert);
+    return focus == window;
+}
+
+void ParentWindow::watchKeys() {
+    XSelectInput(sharedDisplay(), window, KeyPressMask);
+    XSync(sharedDisplay(), False);
+}
+
+std::string ParentWindow::nextKeyPress() {
+    Display* display = sharedDisplay();
+    XEvent e;
+    // The child sends keys on over a connection of its own.
+    for (int tries = 0; tries < 200; ++tries) {
+        XSync(display, False);
+        if (XCheckWindowEvent(display, window, KeyPressMask, &e)) {
+            const char* name = XKeysymToString(XLookupKeysym(&e.xkey, 0));
+            return std::string(e.xkey.state & ControlMask ? "ctrl+" : "") + (name ? name : "?");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return "";
+}
+
 void ParentWindow::paint(uint32_t rgb) {
     Display* display = sharedDisplay();
     XWindowAttributes a;

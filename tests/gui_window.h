@@ -31,6 +31,15 @@ public:
     // active one; and whether the child has it.
     void takeFocus();
     bool childHasFocus() const;
+#ifndef _WIN32
+    bool hasFocus() const;
+    // The presses of keys that reach this window itself from now on (X11
+    // sends them to the window with the focus, or to a window under the
+    // mouse inside it that asks for them; a child may send them on).
+    void watchKeys();
+    // The next of them, waited for a while: "space", "ctrl+s"; "" if none came.
+    std::string nextKeyPress();
+#endif
     // Fills the parent's own area, which the child's window covers.
     void paint(uint32_t rgb);
     // As a host stretches its child.

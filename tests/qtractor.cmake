@@ -1,22 +1,27 @@
-# Daruriv in Qtractor (tests/qtractor): an edit in each format's window through
-# save and reopen, on a display and a JACK server of its own; skipped where
-# Qtractor or Xvfb, JACK, xdotool or ImageMagick is missing. Qtractor loads the
-# plug-in itself, so a build whose plug-in needs a sanitizer runtime leaves
-# them out. daruriv-editor-png draws what the window must show.
+# Daruriv in Qtractor (tests/qtractor), on a display and a JACK server of its
+# own for each test: an edit in each format's window through save and reopen,
+# and Qtractor's shortcuts after a click in the window. Skipped where Qtractor
+# or Xvfb, JACK, xdotool or ImageMagick is missing. Qtractor loads the plug-in
+# itself, so a build whose plug-in needs a sanitizer runtime leaves them out.
+# daruriv-editor-png draws what the window must show.
 if(NOT WIN32 AND DARURIV_TOOLS AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
-  set(qtractor_test ${CMAKE_CURRENT_SOURCE_DIR}/qtractor/qtractor_test.sh)
-  add_test(NAME qtractor_vst_host_test
-    COMMAND ${qtractor_test} VST $<TARGET_FILE:Daruriv> $<TARGET_FILE:daruriv-editor-png>)
-  set(qtractor_tests qtractor_vst_host_test)
+  set(qtractor_formats VST $<TARGET_FILE:Daruriv>)
   if(TARGET Daruriv-clap)
-    add_test(NAME qtractor_clap_host_test
-      COMMAND ${qtractor_test} CLAP $<TARGET_FILE:Daruriv-clap> $<TARGET_FILE:daruriv-editor-png>)
-    list(APPEND qtractor_tests qtractor_clap_host_test)
+    list(APPEND qtractor_formats CLAP $<TARGET_FILE:Daruriv-clap>)
   endif()
   if(TARGET daruriv_lv2)
-    add_test(NAME qtractor_lv2_host_test
-      COMMAND ${qtractor_test} LV2 ${DARURIV_LV2_BUNDLE} $<TARGET_FILE:daruriv-editor-png>)
-    list(APPEND qtractor_tests qtractor_lv2_host_test)
+    list(APPEND qtractor_formats LV2 ${DARURIV_LV2_BUNDLE})
   endif()
-  set_tests_properties(${qtractor_tests} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  set(qtractor_dir ${CMAKE_CURRENT_SOURCE_DIR}/qtractor)
+  while(qtractor_formats)
+    list(POP_FRONT qtractor_formats format plugin)
+    string(TOLOWER ${format} name)
+    set(arguments ${format} ${plugin} $<TARGET_FILE:daruriv-editor-png>)
+    add_test(NAME qtractor_${name}_host_test COMMAND ${qtractor_dir}/qtractor_test.sh ${arguments})
+    add_test(NAME qtractor_${name}_keys_test
+      COMMAND ${qtractor_dir}/qtractor_keys_test.sh ${arguments})
+    # One at a time: JACK admits only a few servers on a machine.
+    set_tests_properties(qtractor_${name}_host_test qtractor_${name}_keys_test
+      PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK jack)
+  endwhile()
 endif()

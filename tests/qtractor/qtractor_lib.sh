@@ -15,17 +15,32 @@ start_display_and_jack() {
   [ -s "$work/display" ] || fail "Xvfb did not start"
   export DISPLAY=:$(head -1 "$work/display")
   export JACK_DEFAULT_SERVER=daruriv-qtractor-$$ JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
-  jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$work/jack.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do jack_lsp >/dev/null 2>&1 && return; sleep 0.1; done
+  # JACK runs only a few servers on a machine at once: one that finds no
+  # room waits for another to end.
+  local jack
+  for _ in $(seq 60); do
+    jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$work/jack.log" 2>&1 &
+    jack=$!
+    for _ in $(seq 100); do
+      jack_lsp >/dev/null 2>&1 && { pids+=($jack); return; }
+      kill -0 $jack 2>/dev/null || break
+      sleep 0.1
+    done
+    kill $jack 2>/dev/null || true
+    wait $jack 2>/dev/null || true
+    grep -q "Too many servers" "$work/jack.log" || break
+    sleep 1
+  done
   fail "the JACK server did not start"
 }
 
 # Qtractor's settings and plug-in folders in a home of its own, holding only
 # the plug-in under test: no autosave, the plug-in dialog on its format and
-# name, and no window opened by itself when a plug-in is added.
-configure_qtractor() { # kind plugin
+# name, and no window opened by itself when a plug-in is added. The name is
+# the one that Qtractor lists and titles the plug-in's windows with.
+configure_qtractor() { # kind plugin [name]
   local kind=$1 plugin=$2
+  plugin_name=${3:-Daruriv 64}
   export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache \
     XDG_DATA_HOME=$work/home/.local/share XDG_RUNTIME_DIR=$work/runtime
   mkdir -p "$XDG_CONFIG_HOME/rncbc.org" "$XDG_RUNTIME_DIR" "$work/plugins"
@@ -46,8 +61,11 @@ configure_qtractor() { # kind plugin
 [AutoSave]
 Enabled=false
 
+[Options]
+Display\StdoutCapture=false
+
 [Default]
-PluginSearch=Daruriv
+PluginSearch=$plugin_name
 PluginType=$type
 
 [Plugins]
@@ -102,20 +120,33 @@ find_window() { # pattern [seconds]
   done
 }
 
+# Qtractor's error dialog, if one shows, closed by Return; false if none does.
+dismiss_error_dialog() {
+  local dialog
+  dialog=$(xdotool search --onlyvisible --name '^Error' 2>/dev/null | head -1) || true
+  [ -n "$dialog" ] || return 1
+  timeout 10 xdotool windowfocus --sync "$dialog" key Return 2>/dev/null || true
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^Error' >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "Qtractor's error dialog did not close"
+}
+
 # Qtractor on the session, once its main window shows it; the error dialog of
 # the MIDI engine is dismissed on the way.
 start_qtractor() { # log name
   qtractor "$session" >"$work/qtractor-$1.log" 2>&1 &
   qtractor_pid=$!
   pids+=($qtractor_pid)
-  local dialog
   for _ in $(seq 600); do
     kill -0 "$qtractor_pid" 2>/dev/null || fail "Qtractor ended while starting"
-    dialog=$(xdotool search --onlyvisible --name '^Error' 2>/dev/null | head -1) || true
-    if [ -n "$dialog" ]; then
-      timeout 10 xdotool windowfocus --sync "$dialog" key Return 2>/dev/null || true
+    if dismiss_error_dialog; then
+      :
     elif xdotool search --onlyvisible --name 'daruriv\.qtr' >/dev/null 2>&1; then
       main=$(xdotool search --onlyvisible --name 'daruriv\.qtr' | head -1)
+      ! grep -q "Cannot open Qtractor client" "$work/qtractor-$1.log" ||
+        fail "Qtractor could not connect to its JACK server"
       return
     fi
     sleep 0.1
@@ -181,30 +212,30 @@ add_plugin() {
   done
   $taken || fail "the plug-in dialog did not take the plug-in"
   local form
-  form=$(find_window '^Daruriv 64 - Track 1')
+  form=$(find_window "^$plugin_name - Track 1")
   [ -n "$form" ] || fail "Qtractor did not show the added plug-in"
   xdotool mousemove --window "$form" 100 20 key Escape
   for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Daruriv 64 - Track 1' >/dev/null 2>&1 || return 0
+    xdotool search --onlyvisible --name "^$plugin_name - Track 1" >/dev/null 2>&1 || return 0
     sleep 0.1
   done
   fail "Escape did not close Qtractor's form of the plug-in"
 }
 
 # The plug-in's window, by Edit in the menu of its entry in the track's
-# plug-in list. Sets `window` to our window inside Qtractor's.
+# plug-in list. Sets `window` to the plug-in's own window inside Qtractor's
+# (the innermost one).
 open_plugin_window() {
   plugin_list_menu $plugin_list_y $menu_edit
   local frame
-  frame=$(find_window '^Daruriv 64 - Track 1')
+  frame=$(find_window "^$plugin_name - Track 1")
   [ -n "$frame" ] || fail "no plug-in window opened from the plug-in list"
-  # Ours is the innermost window of the panel's size.
   for _ in $(seq 100); do
-    window=$(xwininfo -tree -id "$frame" | awk '$0 ~ / 253x400[+]/ { id = $1 } END { print id }')
+    window=$(xwininfo -tree -id "$frame" | awk '/^ +0x/ { n = match($0, /[^ ]/); if (n > depth) { depth = n; id = $1 } } END { print id }')
     [ -n "$window" ] && return
     sleep 0.1
   done
-  fail "no 253 x 400 window inside Qtractor's plug-in window"
+  fail "no window of the plug-in's inside Qtractor's"
 }
 
 # A turn of the tremolo depth knob (centre 72, 174): pressed straight above

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Qtractor's shortcuts after a click in Daruriv's window (Debian's qtractor
+# 0.9.31, real keys through XTest): with Qtractor's main window active, a
+# click in the panel, and Ctrl+S saves the session; another, and Space starts
+# the transport (here, where the engine is down, it shows the engine's error
+# dialog). The CLAP window takes the keyboard focus when clicked, for the
+# arrows and Tab, and gives it back with the keys it has no use for: there Tab
+# and Up after a click step the depth knob too. (Qtractor gives its plug-in
+# windows the focus when it opens them, and they pass none of its shortcuts
+# on: a user clicks the main window first, with any plug-in.)
+#
+# usage: qtractor_keys_test.sh CLAP|LV2|VST PLUGIN DARURIV_EDITOR_PNG
+# Exit status 77 (skipped) where Qtractor or a tool it needs is missing.
+# KEEP=1 keeps the work folder.
+set -euo pipefail
+kind=$1 plugin=$(realpath "$2") editor_png=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+command -v qtractor >/dev/null || skip "qtractor is not installed (scripts/deps.sh all installs it)"
+for tool in Xvfb jackd xdotool xwininfo import compare; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+
+work=$(mktemp -d /tmp/daruriv-qtractor-keys.XXXXXX)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  if [ -n "${KEEP:-}" ]; then echo "KEEP: the session, logs and pictures are in $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  timeout 10 import -window root "$work/screen.png" 2>/dev/null || true
+  for log in "$work"/*.log; do
+    [ -f "$log" ] && { echo "--- $(basename "$log")"; tail -n 15 "$log"; }
+  done
+  exit 1
+}
+
+. "$here/qtractor_lib.sh"
+start_display_and_jack
+configure_qtractor "$kind" "$plugin"
+write_session
+start_qtractor keys
+add_plugin # the session now has something to save
+open_plugin_window
+focus_main_window
+
+# Clicks on the panel away from its controls, which change nothing that
+# Qtractor would save.
+click_panel() { xdotool mousemove --window "$window" 20 100 click 1; }
+click_panel
+[[ "$(main_title)" == *"[modified]"* ]] || fail "Qtractor has nothing to save: $(main_title)"
+xdotool key ctrl+s
+saved=false
+for _ in $(seq 100); do
+  [[ "$(main_title)" != *"[modified]"* ]] && { saved=true; break; }
+  sleep 0.1
+done
+$saved || fail "Ctrl+S after a click in the $kind window did not save the session"
+
+click_panel
+xdotool key space
+[ -n "$(find_window '^Error' 10)" ] ||
+  fail "Space after a click in the $kind window did not reach Qtractor's transport"
+dismiss_error_dialog
+
+# The CLAP window keeps the keys it uses: Tab gives the depth knob the focus,
+# Up steps it by a tenth.
+if [ "$kind" = CLAP ]; then
+  click_panel
+  xdotool key Tab Up
+  "$editor_png" --set "Tremolo Depth=0.734999" "$work/stepped.png" >/dev/null
+  wait_for_window "$window" "$work/stepped.png" all ||
+    fail "Tab and Up did not step the knob after the click ($(cat "$work/diff.txt"))"
+fi
+echo "Qtractor's Ctrl+S and Space work after a click in the $kind window" \
+  "$([ "$kind" = CLAP ] && echo "and Tab and Up step its knob")"
