@@ -104,6 +104,17 @@ struct ClapGui : testing::Test {
         driver.reset(new InputDriver(parent));
         ASSERT_TRUE(driver->connect()) << "no XTest";
     }
+    // The knobs at 0.5, the window open for input, and the host's window the
+    // active one.
+    void openWithKnobsHalfwayAndHostFocused() {
+        EventList e;
+        for (clap_id id = 0; id < 5; ++id)
+            e.add(0, id, 0.5);
+        clap->flush(e);
+        open();
+        connectInput();
+        parent.takeFocus();
+    }
     bool play(const std::vector<Step>& steps) {
         return playWhileIdling(
             *driver, steps, [this] { tick(); }, [] { return true; });
@@ -241,13 +252,7 @@ TEST_F(ClapGui, AltDragsLinearlyAndTheWheelSteps) {
 // the keys follow it there wherever the mouse goes. Arrows step the knob with
 // the focus, Shift finely; Tab moves it to the next knob.
 TEST_F(ClapGui, AClickTakesTheKeyboardForTheArrowsAndTab) {
-    EventList e;
-    for (clap_id id = 0; id < 5; ++id)
-        e.add(0, id, 0.5);
-    clap->flush(e);
-    open();
-    connectInput();
-    parent.takeFocus();            // the host's window is the active one
+    openWithKnobsHalfwayAndHostFocused();
     const Step away = at(270, 20); // on the parent, off the panel
     ASSERT_TRUE(play({away, tap(kTabKey), tap(kUpKey)}));
     tick();
@@ -276,13 +281,7 @@ TEST_F(ClapGui, AClickTakesTheKeyboardForTheArrowsAndTab) {
 // they go with; the arrows still step the knob that a click gave the focus.
 // (On Windows the host's message loop sees every key first.)
 TEST_F(ClapGui, KeysItDoesNotUseGoBackToTheHostWithTheFocus) {
-    EventList e;
-    for (clap_id id = 0; id < 5; ++id)
-        e.add(0, id, 0.5);
-    clap->flush(e);
-    open();
-    connectInput();
-    parent.takeFocus();
+    openWithKnobsHalfwayAndHostFocused();
     parent.watchKeys();
     const Step panel = at(20, 100); // no control there
     ASSERT_TRUE(play({at(kDepthX - 20, kDepthY), click(), panel, tap(kUpKey)}));

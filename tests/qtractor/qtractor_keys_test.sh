@@ -16,33 +16,8 @@ set -euo pipefail
 kind=$1 plugin=$(realpath "$2") editor_png=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
-command -v qtractor >/dev/null || skip "qtractor is not installed (scripts/deps.sh all installs it)"
-for tool in Xvfb jackd xdotool xwininfo import compare; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
-
-work=$(mktemp -d /tmp/daruriv-qtractor-keys.XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  if [ -n "${KEEP:-}" ]; then echo "KEEP: the session, logs and pictures are in $work"; else rm -rf "$work"; fi
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*"
-  timeout 10 import -window root "$work/screen.png" 2>/dev/null || true
-  for log in "$work"/*.log; do
-    [ -f "$log" ] && { echo "--- $(basename "$log")"; tail -n 15 "$log"; }
-  done
-  exit 1
-}
-
 . "$here/qtractor_lib.sh"
+begin_test daruriv-qtractor-keys
 start_display_and_jack
 configure_qtractor "$kind" "$plugin"
 write_session

@@ -1,9 +1,43 @@
 # The steps of a user in Qtractor 0.9.31 under Xvfb, for the Qtractor tests.
-# Sourced; the caller sets `work` (a folder of its own) and `fail`.
+# Sourced; begin_test comes first.
 #
 # Qtractor runs here without a window manager: Qt sets the keyboard focus
 # itself when one of its windows is clicked. Places are in the coordinates of
 # the window named, as Debian's build lays it out with its default settings.
+
+# Skips (exit 77) where Qtractor or a tool is missing, and makes the work
+# folder, removed at the end unless KEEP is set. `fail` keeps a picture of the
+# screen there and shows the ends of the logs.
+begin_test() { # work folder's prefix, other tools needed...
+  local prefix=$1 tool
+  shift
+  command -v qtractor >/dev/null ||
+    skip "qtractor is not installed (scripts/deps.sh all installs it)"
+  for tool in Xvfb jackd jack_lsp xdotool xwininfo import compare convert "$@"; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+  done
+  work=$(mktemp -d "/tmp/$prefix.XXXXXX")
+  pids=()
+  trap end_test EXIT
+}
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+end_test() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  if [ -n "${KEEP:-}" ]; then echo "KEEP: the session, logs and pictures are in $work"; else rm -rf "$work"; fi
+}
+fail() {
+  echo "FAILED: $*"
+  timeout 10 import -window root "$work/screen.png" 2>/dev/null || true
+  local log
+  for log in "$work"/*.log; do
+    [ -f "$log" ] && { echo "--- $(basename "$log")"; tail -n 15 "$log"; }
+  done
+  exit 1
+}
 
 # A display numbered by the server, a JACK server of its own name; both end
 # with the caller (their ids are added to `pids`).
