@@ -301,6 +301,21 @@ TEST_F(ClapGui, KeysItDoesNotUseGoBackToTheHostWithTheFocus) {
               (std::vector<std::string>{"begin 0", "0 0.1667", "end 0", "begin 0", "0 0.2667",
                                         "end 0", "begin 0", "0 0.2767", "end 0"}));
 }
+
+// A host may give the window a parent of its own that asks for no keys
+// (Ardour's VST window, inside its toolkit's): the keys go on up to the
+// host's window that asks for them, as that window's own, before a click
+// (X11 gives the keys to the window under the mouse) and after it.
+TEST_F(ClapGui, KeysGoUpToTheHostsWindowThatAsksForThem) {
+    parent.embedInInnerWindow();
+    openWithKnobsHalfwayAndHostFocused();
+    parent.watchKeys();
+    ASSERT_TRUE(play({at(20, 100), tap(kSpaceKey)}));
+    EXPECT_EQ(parent.nextKeyPress(), "space");
+    ASSERT_TRUE(play({click(), tap(kSpaceKey)}));
+    EXPECT_EQ(parent.nextKeyPress(), "space");
+    EXPECT_TRUE(parent.hasFocus());
+}
 #endif
 
 // While processing, the next block tells the host; no flush is asked.

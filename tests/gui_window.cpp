@@ -164,18 +164,27 @@ void ParentWindow::destroy() {
     if (!window) return;
     XDestroyWindow(sharedDisplay(), window);
     XSync(sharedDisplay(), False);
-    window = 0;
+    window = inner = 0;
+}
+
+void ParentWindow::embedInInnerWindow() {
+    Display* display = sharedDisplay();
+    const int screen = DefaultScreen(display);
+    inner = XCreateSimpleWindow(display, window, 0, 0, 300, 450, 0, BlackPixel(display, screen),
+                                BlackPixel(display, screen));
+    XMapWindow(display, inner);
+    XSync(display, False);
 }
 
 void* ParentWindow::handle() const {
-    return reinterpret_cast<void*>(window);
+    return reinterpret_cast<void*>(inner ? inner : window);
 }
 
 void* ParentWindow::childHandle() const {
     Window root, parent, *list = nullptr;
     unsigned n = 0;
     if (!window) return nullptr;
-    XQueryTree(sharedDisplay(), window, &root, &parent, &list, &n);
+    XQueryTree(sharedDisplay(), inner ? inner : window, &root, &parent, &list, &n);
     const Window c = n ? list[0] : 0;
     if (list) XFree(list);
     return reinterpret_cast<void*>(uintptr_t(c));

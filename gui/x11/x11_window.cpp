@@ -122,6 +122,9 @@ private:
     void onKeyPress(const xcb_generic_event_t& event);
     void onKeyRelease(const xcb_generic_event_t& event);
     void passOn(const xcb_key_press_event_t& e, bool press);
+    void sendUpFrom(xcb_window_t from, xcb_window_t below, const xcb_key_press_event_t& e,
+                    uint32_t mask);
+    xcb_window_t parentOf(xcb_window_t w);
     struct Focus {
         xcb_window_t window = XCB_NONE;
         uint8_t revertTo = XCB_INPUT_FOCUS_PARENT;
@@ -344,20 +347,57 @@ xcb_window_t X11Window::giveFocusBack(xcb_timestamp_t time) {
 }
 
 // A key the window has no use for goes to the host, as if the window had not
-// asked for keys: to the host's window, from which X11 passes it up to
-// whichever ancestor asks for it. Where a click took the focus, the focus
-// goes back first to the window that had it, and the key with it, so that
-// the host's shortcuts work again. Modifiers wait for the key they go with.
+// asked for keys: up from the host's window to whichever ancestor asks for
+// it. Where a click took the focus, the focus goes back first to the window
+// that had it, and the key to that window, so that the host's shortcuts work
+// again. Modifiers wait for the key they go with.
 void X11Window::passOn(const xcb_key_press_event_t& e, bool press) {
     if (isModifier(keys.of(e.detail, false))) return;
-    const bool holdsFocus = press && focusOnClick && focusNow().window == window;
-    const xcb_window_t to = holdsFocus ? giveFocusBack(e.time) : parent;
-    xcb_key_press_event_t sent = e;
-    sent.event = to;
-    sent.child = XCB_NONE;
-    xcb_send_event(connection, 1, to, press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
-                   reinterpret_cast<const char*>(&sent));
+    const uint32_t mask = press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE;
+    if (press && focusOnClick && focusNow().window == window)
+        sendUpFrom(giveFocusBack(e.time), XCB_NONE, e, mask);
+    else
+        sendUpFrom(parent, window, e, mask);
     xcb_flush(connection);
+}
+
+// As the server passes an event on that a window does not ask for: to the
+// first window from `from` up that some client asks it for, in that window's
+// terms (a receiver finds its own window in the event, and the child on the
+// way); dropped at a window that forbids passing it on, or at the root.
+void X11Window::sendUpFrom(xcb_window_t from, xcb_window_t below, const xcb_key_press_event_t& e,
+                           uint32_t mask) {
+    for (xcb_window_t at = from; at != XCB_NONE; below = at, at = parentOf(at)) {
+        xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, at), nullptr);
+        if (!a) return; // gone
+        const uint32_t asked = a->all_event_masks, kept = a->do_not_propagate_mask;
+        std::free(a);
+        if (asked & mask) {
+            xcb_key_press_event_t sent = e;
+            sent.event = at;
+            sent.child = below;
+            xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+                connection, xcb_translate_coordinates(connection, e.root, at, e.root_x, e.root_y),
+                nullptr);
+            if (t) {
+                sent.event_x = t->dst_x;
+                sent.event_y = t->dst_y;
+            }
+            std::free(t);
+            xcb_send_event(connection, 0, at, mask, reinterpret_cast<const char*>(&sent));
+            return;
+        }
+        if (kept & mask) return;
+    }
+}
+
+xcb_window_t X11Window::parentOf(xcb_window_t w) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, w), nullptr);
+    const xcb_window_t up = tree ? tree->parent : XCB_NONE;
+    std::free(tree);
+    return up;
 }
 
 void X11Window::onButtonRelease(const xcb_generic_event_t& event) {
