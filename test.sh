@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Linux module (with a display from Xvfb), the
 # same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# concurrency test under ThreadSanitizer, a minute of fuzzing, and the Windows
-# DLL under Wine.
+# concurrency test under ThreadSanitizer, a minute of fuzzing, the Windows
+# DLL under Wine, and the 64-bit ARM build under qemu.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc)
@@ -36,11 +36,12 @@ run "Linux" xvfb-run -a ctest --test-dir build --output-on-failure -j"$jobs"
 # The .deb unpacked as dpkg lays it out; host tests against the installed module.
 run "Linux package (.deb)" scripts/check-package.sh deb build
 
-san="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+# GCC leaves float-cast-overflow out of -fsanitize=undefined.
+san="-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow"
 configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDARURIV_BENCH=OFF \
   -DCMAKE_C_FLAGS="$san" -DCMAKE_CXX_FLAGS="$san" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined"
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow" \
+  -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow"
 # The module is loaded into test programs that carry the sanitizer runtime.
 run "Linux, ASan+UBSan" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   xvfb-run -a ctest --test-dir build-asan --output-on-failure -j"$jobs"
@@ -80,6 +81,19 @@ wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev
 wineserver -k 2>/dev/null || true
 run "Windows DLL under Wine" env -u DISPLAY ctest --test-dir build-win --output-on-failure
 run "Windows package (zip)" env -u DISPLAY scripts/check-package.sh zip build-win
+
+# 64-bit ARM: the cross build, its tests under qemu (the window tests on Xvfb,
+# the output against the Linux build's), and its .deb against the amd64 one.
+if command -v qemu-aarch64-static >/dev/null; then
+  arm64_start=$SECONDS
+  configure build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DDARURIV_BENCH=OFF -DDARURIV_REFERENCE_BUILD="$PWD/build"
+  run "64-bit ARM under qemu" xvfb-run -a ctest --test-dir build-arm64 --output-on-failure -j"$jobs"
+  run "64-bit ARM package (.deb)" scripts/check-package.sh deb build-arm64 build
+  echo "=== 64-bit ARM: $((SECONDS - arm64_start)) s"
+else
+  echo "=== 64-bit ARM: skipped, no qemu-aarch64-static (scripts/deps.sh arm64)"
+fi
 
 if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some test suites FAILED."; fi
 exit $status

@@ -120,12 +120,13 @@ int main(int argc, char** argv) {
     WarbleCore cores[3];
     const struct {
         const char* label;
-        Kernel kernel;
-    } kernels[] = {
-        {"record", Kernel::loopOfRecord}, {"core-sse", Kernel::sse}, {"core-avx2", Kernel::avx2}};
+        Implementation kernel;
+    } kernels[] = {{"record", Implementation::loopOfRecord},
+                   {"core-sse", Implementation::sse},
+                   {"core-avx2", Implementation::avx2}};
     for (size_t k = 0; k < 3; ++k) {
-        const Kernel kernel = kernels[k].kernel;
-        if (kernel != Kernel::loopOfRecord && !fastKernel(kernel)) continue;
+        const Implementation kernel = kernels[k].kernel;
+        if (kernel != Implementation::loopOfRecord && !fastKernel(kernel)) continue;
         TremoloCore& core = cores[k].core;
         subjects.push_back({kernels[k].label, [kernel, &core](float** in, float** out, int32_t n) {
                                 processWith(kernel, core, in, out, n);

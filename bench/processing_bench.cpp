@@ -122,10 +122,16 @@ void copyBoth(float** in, float** out, int32_t frames) {
 // process, or with a given kernel.
 struct KernelRow {
     const char* label;
-    Kernel kernel;
+    Implementation kernel;
 };
-const KernelRow kKernels[] = {
-    {"record", Kernel::loopOfRecord}, {"core-sse", Kernel::sse}, {"core-avx2", Kernel::avx2}};
+#ifdef __aarch64__
+const KernelRow kKernels[] = {{"record", Implementation::loopOfRecord},
+                              {"core-neon", Implementation::neon}};
+#else
+const KernelRow kKernels[] = {{"record", Implementation::loopOfRecord},
+                              {"core-sse", Implementation::sse},
+                              {"core-avx2", Implementation::avx2}};
+#endif
 
 struct WarbleCore {
     TremoloCore core;
@@ -139,11 +145,11 @@ void coreProcess(benchmark::State& state, bool inPlace) {
         0.5f);
 }
 
-bool haveKernel(Kernel kernel) {
-    return kernel == Kernel::loopOfRecord || fastKernel(kernel);
+bool haveKernel(Implementation kernel) {
+    return kernel == Implementation::loopOfRecord || fastKernel(kernel);
 }
 
-void kernelProcess(benchmark::State& state, Kernel kernel, bool inPlace) {
+void kernelProcess(benchmark::State& state, Implementation kernel, bool inPlace) {
     if (!haveKernel(kernel)) return state.SkipWithError("no such kernel on this processor");
     WarbleCore c;
     processBlocks(
@@ -177,7 +183,7 @@ void copyStream(benchmark::State& state) {
     streamBlocks(state, copyBoth);
 }
 
-void kernelStream(benchmark::State& state, Kernel kernel) {
+void kernelStream(benchmark::State& state, Implementation kernel) {
     if (!haveKernel(kernel)) return state.SkipWithError("no such kernel on this processor");
     WarbleCore c;
     streamBlocks(state, [&](float** in, float** out, int32_t n) {

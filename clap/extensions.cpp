@@ -6,7 +6,7 @@
 #include "clap/param_text.h"
 #include "clap/plugin.h"
 #include "info/parameters.h"
-#include "text/value_text.h"
+#include "text/number_text.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "clap/param_text.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -73,8 +74,9 @@ bool rateModeFromText(uint32_t parameter, const char* text, double& value) {
     }
     double number = 0.0;
     const char* rest = readDecimal(start, number);
-    if (!rest || *skipSpaces(rest) || number != std::trunc(number) ||
-        !findRateMode(int32_t(number)))
+    // Held to 32 bits before the conversion, which is undefined beyond them.
+    if (!rest || *skipSpaces(rest) || number != std::trunc(number) || number < INT32_MIN ||
+        number > INT32_MAX || !findRateMode(int32_t(number)))
         return false;
     value = number;
     return true;

@@ -17,7 +17,7 @@ bool pluginInit(const clap_plugin* plugin) {
     return ClapEffect::of(plugin).init();
 }
 void pluginDestroy(const clap_plugin* plugin) {
-    delete &ClapEffect::of(plugin);
+    ClapEffect::of(plugin).destroy();
 }
 bool pluginActivate(const clap_plugin* plugin, double, uint32_t, uint32_t) {
     return ClapEffect::of(plugin).activate();
@@ -119,7 +119,17 @@ ClapEffect::ClapEffect(const clap_plugin_descriptor* descriptor, const clap_host
     copyValues(core.parameters, kFactoryPrograms[0].values);
 }
 
-ClapEffect::~ClapEffect() = default;
+ClapEffect::~ClapEffect() {
+    destroyWindow();
+}
+
+void ClapEffect::destroy() {
+    destroyWindow();
+    hostParams = nullptr;
+    hostPresetLoad = nullptr;
+    hostTimers = nullptr;
+    if (!deferToEndOfInput()) delete this;
+}
 
 bool ClapEffect::init() {
     hostParams = hostExtension<clap_host_params>(host, kClapExtParams);
@@ -147,6 +157,7 @@ float ClapEffect::currentValue(int32_t index) const {
     return pending.holds(index, value) ? value : valueOf(core.parameters, index);
 }
 
+// Inside a PendingValues::Batch.
 void ClapEffect::setFromMainThread(int32_t index, float value) {
     if (active)
         pending.set(index, value);
@@ -160,17 +171,25 @@ bool ClapEffect::saveState(const clap_ostream& stream) const {
     ParameterValues values;
     for (int32_t index = 0; index < kNumParams; ++index)
         setValue(values, index, currentValue(index));
-    uint8_t bytes[kStateSize];
-    writeStateRecord(values, bytes);
-    return writeFully(stream, bytes, kStateSize);
+    uint8_t bytes[kLongestState];
+    const uint32_t size = writeStateRecord(values, bytes);
+    return writeFully(stream, bytes, size);
 }
 
-// One byte more than a record is read, so that a longer one is refused.
+// The header, then the length its version gives. A stream with more after
+// the record is refused; its end may answer 0 or -1.
 bool ClapEffect::loadState(const clap_istream& stream) {
-    uint8_t bytes[kStateSize + 1];
-    if (readFully(stream, bytes, sizeof bytes) != int64_t(kStateSize)) return false;
+    uint8_t bytes[kLongestState];
+    if (readFully(stream, bytes, kStateHeaderSize) != int64_t(kStateHeaderSize)) return false;
+    const uint32_t size = stateRecordSize(bytes);
+    if (size < kStateHeaderSize || size > sizeof bytes) return false;
+    const uint64_t rest = size - kStateHeaderSize;
+    if (readFully(stream, bytes + kStateHeaderSize, rest) != int64_t(rest)) return false;
+    uint8_t beyond = 0;
+    if (stream.read(&stream, &beyond, 1) > 0) return false;
     ParameterValues values;
     if (!readStateRecord(bytes, values)) return false;
+    const PendingValues::Batch batch(pending);
     for (int32_t index = 0; index < kNumParams; ++index)
         setFromMainThread(index, valueOf(values, index));
     return true;
@@ -181,14 +200,18 @@ bool ClapEffect::loadState(const clap_istream& stream) {
 // The five knobs of a factory program; the rate mode stays, as in a program
 // change of the VST module.
 bool ClapEffect::loadPreset(uint32_t kind, const char* location, const char* key) {
+    const CFrame::Delivery hostMayCloseUs; // then we go once this call unwinds
     const int32_t program = factoryProgramOf(kind, location, key);
     if (program < 0) {
         if (hostPresetLoad && hostPresetLoad->on_error)
             hostPresetLoad->on_error(host, kind, location, key, 0, "no such factory program");
         return false;
     }
-    for (int32_t index : kProgramChangeOrder)
-        setFromMainThread(index, valueOf(kFactoryPrograms[program].values, index));
+    {
+        const PendingValues::Batch batch(pending);
+        for (int32_t index : kProgramChangeOrder)
+            setFromMainThread(index, valueOf(kFactoryPrograms[program].values, index));
+    }
     if (hostParams && hostParams->rescan) hostParams->rescan(host, kClapParamRescanValues);
     if (hostPresetLoad && hostPresetLoad->loaded) hostPresetLoad->loaded(host, kind, location, key);
     return true;
@@ -206,7 +229,7 @@ bool ClapEffect::createWindow(const char* api, bool floating) {
     try {
         window.reset(new ClapWindow(
             {[this](int32_t index) { return currentValue(index); },
-             [this](const UserEdit& edit) { userEdit(edit); },
+             [this](const UserEdit& edit) { userEdit(edit); }, [this] { sendWaitingEdits(); },
              [this](uint32_t periodMs, clap_id& id) { return registerTimer(periodMs, id); },
              [this](clap_id id) { unregisterTimer(id); }}));
     } catch (...) {
@@ -215,8 +238,14 @@ bool ClapEffect::createWindow(const char* api, bool floating) {
     return true;
 }
 
+// A gesture still open ends as the window closes; the host hears it at its
+// next call, unasked, since it is closing us.
 void ClapEffect::destroyWindow() {
-    window.reset();
+    if (!window) return;
+    const CFrame::Delivery hostMayCloseUs; // inside unregister_timer
+    windowClosing = true;
+    window.release()->destroy();
+    windowClosing = false;
 }
 
 bool ClapEffect::registerTimer(uint32_t periodMs, clap_id& id) {
@@ -227,46 +256,56 @@ void ClapEffect::unregisterTimer(clap_id id) {
     if (hostTimers) hostTimers->unregister_timer(host, id);
 }
 
-// A gesture whose begin found no room drops its end too, so the host never
-// sees one half of a pair.
 void ClapEffect::userEdit(const UserEdit& edit) {
-    bool& dropped = gestureDropped[edit.index];
-    if (edit.kind == UserEdit::gestureEnd && dropped) {
-        dropped = false;
-        return;
+    if (edit.kind == UserEdit::change) {
+        const PendingValues::Batch batch(pending);
+        setFromMainThread(edit.index, edit.value);
     }
-    const bool queued = edits.push(edit);
-    if (edit.kind == UserEdit::gestureBegin) dropped = !queued;
-    // While processing, the next block takes them; else the host flushes.
-    if (queued && !processing.load(std::memory_order_relaxed) && hostParams &&
+    edits.push(edit);
+    askForFlush();
+}
+
+void ClapEffect::sendWaitingEdits() {
+    if (edits.moveWaiting()) askForFlush();
+}
+
+void ClapEffect::askForFlush() {
+    if (!windowClosing && !processing.load(std::memory_order_relaxed) && hostParams &&
         hostParams->request_flush)
         hostParams->request_flush(host);
 }
 
-void ClapEffect::applyUserEdits(const clap_output_events* out) {
-    UserEdit edit;
-    while (edits.pop(edit)) {
-        const clap_id id = clap_id(edit.index);
-        if (edit.kind == UserEdit::change) {
-            setValue(core.parameters, edit.index, edit.value);
-            clap_event_param_value event{};
-            event.header = {uint32_t(sizeof event), 0, kClapCoreEventSpaceId, kClapEventParamValue,
-                            kClapEventIsLive};
-            event.param_id = id;
-            event.note_id = -1;
-            event.port_index = event.channel = event.key = -1;
-            event.value = valueOf(core.parameters, edit.index);
-            if (out) out->try_push(out, &event.header);
-        } else {
-            clap_event_param_gesture event{};
-            event.header = {uint32_t(sizeof event), 0, kClapCoreEventSpaceId,
-                            edit.kind == UserEdit::gestureBegin ? kClapEventParamGestureBegin
-                                                                : kClapEventParamGestureEnd,
-                            kClapEventIsLive};
-            event.param_id = id;
-            if (out) out->try_push(out, &event.header);
-        }
+namespace {
+
+bool pushEdit(const clap_output_events& out, const UserEdit& edit) {
+    const clap_id id = clap_id(edit.index);
+    if (edit.kind == UserEdit::change) {
+        clap_event_param_value event{};
+        event.header = {uint32_t(sizeof event), 0, kClapCoreEventSpaceId, kClapEventParamValue,
+                        kClapEventIsLive};
+        event.param_id = id;
+        event.note_id = -1;
+        event.port_index = event.channel = event.key = -1;
+        event.value = edit.value;
+        return out.try_push(&out, &event.header);
     }
+    clap_event_param_gesture event{};
+    event.header = {uint32_t(sizeof event), 0, kClapCoreEventSpaceId,
+                    edit.kind == UserEdit::gestureBegin ? kClapEventParamGestureBegin
+                                                        : kClapEventParamGestureEnd,
+                    kClapEventIsLive};
+    event.param_id = id;
+    return out.try_push(&out, &event.header);
+}
+
+} // namespace
+
+// Without a list, or once the host refuses one, the rest waits for the next call.
+void ClapEffect::tellHost(const clap_output_events* out) {
+    if (!out || !out->try_push) return;
+    UserEdit edit;
+    while (edits.peek(edit) && pushEdit(*out, edit))
+        edits.pop();
 }
 
 // --- Audio -------------------------------------------------------------------------
@@ -304,7 +343,7 @@ void ClapEffect::run(const clap_process& p, uint32_t from, uint32_t to) {
 // the event, and so on to the end of the block.
 clap_process_status ClapEffect::process(const clap_process& p) {
     pending.applyTo(core.parameters);
-    applyUserEdits(p.out_events);
+    tellHost(p.out_events);
     const bool audio = audioFits(p);
     const clap_input_events* in = p.in_events;
     const uint32_t count = in ? in->size(in) : 0;
@@ -325,6 +364,6 @@ clap_process_status ClapEffect::process(const clap_process& p) {
 
 void ClapEffect::flush(const clap_input_events* in, const clap_output_events* out) {
     pending.applyTo(core.parameters);
-    applyUserEdits(out);
+    tellHost(out);
     applyEvents(in);
 }

@@ -6,9 +6,14 @@
 // loads and reads values; the audio thread processes, resets and flushes
 // while active. The audio thread owns the core's values; the main thread
 // changes them itself only while the instance is inactive, and otherwise
-// through PendingValues, in force from the next block. A user's edits in the
-// window travel through an EditQueue to the next process or flush, which
-// tells the host.
+// through PendingValues, in force from the next block. A user's edit in the
+// window is the value from that moment (in force at once while inactive,
+// else from the next block), and travels through an EditQueue to the next
+// process or flush, which tells the host.
+//
+// A host may destroy the window or the instance from inside a call that the
+// window's input makes (request_flush): what it destroys then goes once the
+// input has unwound, and tells the host nothing more.
 #pragma once
 
 #include <atomic>
@@ -20,14 +25,15 @@
 #include "clap/edit_queue.h"
 #include "clap/pending_values.h"
 #include "dsp/tremolo_core.h"
+#include "gui/cframe.h"
 
 class ClapWindow;
 
-class ClapEffect {
+class ClapEffect : private CAfterInput {
 public:
     // Uses nothing of the host yet: that waits for init.
     ClapEffect(const clap_plugin_descriptor* descriptor, const clap_host* host);
-    ~ClapEffect();
+    ~ClapEffect() override;
     ClapEffect(const ClapEffect&) = delete;
     ClapEffect& operator=(const ClapEffect&) = delete;
 
@@ -38,6 +44,8 @@ public:
 
     // Main thread.
     bool init();
+    // The host is done with the instance: deleted now, or once input unwinds.
+    void destroy();
     bool activate();
     void deactivate();
     // The value the host sees now: one waiting for the next block, if any.
@@ -50,8 +58,12 @@ public:
     bool createWindow(const char* api, bool floating);
     void destroyWindow();
     ClapWindow* getWindow() const { return window.get(); }
-    // A user's gesture or change, for the host from the next process or flush.
+    // A user's gesture or change: the value at once, and for the host from
+    // the next process or flush.
     void userEdit(const UserEdit& edit);
+    // The edits that found no room, into the queue as it empties. The host
+    // may destroy the instance inside: nothing may follow a call of it.
+    void sendWaitingEdits();
     bool registerTimer(uint32_t periodMs, clap_id& id);
     void unregisterTimer(clap_id id);
 
@@ -67,8 +79,12 @@ private:
     void applyEvent(const clap_event_header& event);
     void applyEvents(const clap_input_events* in);
     void run(const clap_process& process, uint32_t from, uint32_t to);
-    // The user's edits into the core, and to the host.
-    void applyUserEdits(const clap_output_events* out);
+    // The user's edits to the host, as far as it takes them.
+    void tellHost(const clap_output_events* out);
+    // While processing, the next block tells the host; else it is asked to
+    // flush. Nothing may follow a call of it.
+    void askForFlush();
+    void runAfterInput() override { delete this; }
 
     clap_plugin record;
     const clap_host* host;
@@ -81,8 +97,8 @@ private:
     TremoloCore core;
     PendingValues pending;
     EditQueue edits;
-    bool gestureDropped[kNumParams] = {}; // main thread: its end goes too
     std::unique_ptr<ClapWindow> window;
+    bool windowClosing = false; // its last edits wait for the host's next call
 };
 
 // The extensions of every instance.

@@ -1,6 +1,5 @@
 #include "clap/state_record.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -33,39 +32,88 @@ bool isRateModeParameter(int32_t index) {
     return kParameterInfo[index].choices != nullptr;
 }
 
-// Where a parameter's word stands, after the mark and the version.
-constexpr uint32_t valueOffset(int32_t index) {
-    return 8 + 4 * uint32_t(index);
+uint32_t wordOf(const ParameterValues& values, int32_t index) {
+    const float value = valueOf(values, index);
+    return isRateModeParameter(index) ? uint32_t(rateModeFromFloat(value)) : bitsOf(value);
+}
+
+// A word as its parameter's value; false for one outside the range.
+bool valueOfWord(int32_t index, uint32_t word, float& value) {
+    if (isRateModeParameter(index)) {
+        if (!findRateMode(int32_t(word))) return false;
+        value = float(int32_t(word));
+        return true;
+    }
+    const ParameterInfo& info = kParameterInfo[index];
+    value = floatOf(word);
+    return value >= info.minimum && value <= info.maximum; // NaN too
+}
+
+// The first `count` parameters' words in index order; the rest keep what
+// `values` holds.
+bool readInIndexOrder(const uint8_t* words, int32_t count, ParameterValues& values) {
+    for (int32_t index = 0; index < count; ++index) {
+        float value = 0.0f;
+        if (!valueOfWord(index, wordAt(words + 4 * index), value)) return false;
+        setValue(values, index, value);
+    }
+    return true;
+}
+
+struct StateVersion {
+    uint32_t version;
+    int32_t valueCount; // the first parameters, in index order
+    // The values after the header into `values`; false for one out of range.
+    bool (*read)(const uint8_t* words, int32_t count, ParameterValues& values);
+};
+
+// Every version ever written, oldest first; the last is the one written.
+// A new parameter needs a new version here, and its record.
+constexpr StateVersion kStateVersions[] = {
+    {1, 6, readInIndexOrder}, // the first release
+};
+constexpr int32_t kNumStateVersions = int32_t(sizeof kStateVersions / sizeof kStateVersions[0]);
+static_assert(kStateVersions[kNumStateVersions - 1].valueCount == kNumParams,
+              "the newest version holds every parameter");
+
+constexpr bool eachVersionFits() {
+    for (const StateVersion& v : kStateVersions)
+        if (v.valueCount < 1 || v.valueCount > kNumParams) return false;
+    return true;
+}
+static_assert(eachVersionFits(), "no version holds more parameters than there are");
+
+const StateVersion* versionOf(const uint8_t* header) {
+    if (std::memcmp(header, kStateMark, sizeof kStateMark) != 0) return nullptr;
+    const uint32_t version = wordAt(header + 4);
+    for (int32_t i = 0; i < kNumStateVersions; ++i)
+        if (kStateVersions[i].version == version) return &kStateVersions[i];
+    return nullptr;
 }
 
 } // namespace
 
-void writeStateRecord(const ParameterValues& values, uint8_t* record) {
+uint32_t stateRecordSize(const uint8_t* header) {
+    const StateVersion* version = versionOf(header);
+    return version ? stateSizeOf(version->valueCount) : 0;
+}
+
+uint32_t writeStateRecord(const ParameterValues& values, uint8_t* record) {
+    const StateVersion& newest = kStateVersions[kNumStateVersions - 1];
     std::memcpy(record, kStateMark, sizeof kStateMark);
-    putWord(record + 4, kStateVersion);
-    for (int32_t index = 0; index < kNumParams; ++index)
-        putWord(record + valueOffset(index), isRateModeParameter(index)
-                                                 ? uint32_t(values.sampleRateMode)
-                                                 : bitsOf(valueOf(values, index)));
+    putWord(record + 4, newest.version);
+    for (int32_t index = 0; index < newest.valueCount; ++index)
+        putWord(record + kStateHeaderSize + 4 * index, wordOf(values, index));
+    return stateSizeOf(newest.valueCount);
 }
 
 bool readStateRecord(const uint8_t* record, ParameterValues& values) {
-    if (std::memcmp(record, kStateMark, sizeof kStateMark) != 0 ||
-        wordAt(record + 4) != kStateVersion)
-        return false;
+    const StateVersion* version = versionOf(record);
+    if (!version) return false;
     ParameterValues read;
-    for (int32_t index = 0; index < kNumParams; ++index) {
-        const uint32_t word = wordAt(record + valueOffset(index));
-        const ParameterInfo& info = kParameterInfo[index];
-        if (isRateModeParameter(index)) {
-            if (!findRateMode(int32_t(word))) return false;
-            read.sampleRateMode = int32_t(word);
-        } else {
-            const float value = floatOf(word);
-            if (!(value >= info.minimum && value <= info.maximum)) return false; // NaN too
-            setValue(read, index, value);
-        }
-    }
+    for (int32_t index = 0; index < kNumParams; ++index)
+        setValue(read, index, defaultValue(index));
+    if (!version->read(record + kStateHeaderSize, version->valueCount, read)) return false;
     values = read;
     return true;
 }

@@ -24,11 +24,26 @@ void CALLBACK onOwnTimer(HWND, UINT, UINT_PTR id, DWORD) {
 ClapWindow::ClapWindow(ClapWindowLink link)
     : link(std::move(link)), panel({[this](int32_t index, bool started) { edit(index, started); },
                                     [this](int32_t index, float value) { change(index, value); },
-                                    [this] { panel.idle(); }}) {}
+                                    [this] { panel.idle(); }, true}) {}
 
 ClapWindow::~ClapWindow() {
+    close();
+}
+
+void ClapWindow::destroy() {
+    close();
+    if (!deferToEndOfInput()) delete this;
+}
+
+// Outside input the frame goes at once and ends its gesture itself; inside,
+// it outlives the close, so the gesture is ended here.
+void ClapWindow::close() {
+    if (closed) return;
     stopTimer();
-    panel.close(); // a gesture still open ends first
+    panel.close();
+    for (int32_t index = 0; index < kNumParams; ++index)
+        if (editing[index]) edit(index, false);
+    closed = true;
 }
 
 const char* ClapWindow::api() {
@@ -40,12 +55,14 @@ const char* ClapWindow::api() {
 }
 
 bool ClapWindow::setParent(const clap_window& parent) {
+    const CFrame::Delivery hostMayCloseUs; // inside register_timer
 #ifdef _WIN32
     void* native = parent.win32;
 #else
     void* native = reinterpret_cast<void*>(uintptr_t(parent.x11));
 #endif
-    if (!native) return false;
+    if (!native || closed) return false;
+    stopTimer(); // the last parent's
     ParameterValues values;
     for (int32_t index = 0; index < kNumParams; ++index) {
         shown[index] = link.hostValue(index);
@@ -53,12 +70,21 @@ bool ClapWindow::setParent(const clap_window& parent) {
     }
     if (!panel.open(native, values)) return false;
     panel.getFrame()->takeFocusOnClick(); // CLAP forwards no keys: it takes its own
-    startTimer();
+    const bool ticking = startTimer();
+    if (closed) { // by the host, inside: its timer goes back, if the instance is still there
+        stopTimer();
+        return false;
+    }
+    if (!ticking) { // a window that never ticks would ignore every drag
+        panel.close();
+        return false;
+    }
     panel.idle();
     return true;
 }
 
 void ClapWindow::tick() {
+    const CFrame::Delivery unwinding; // what the host destroys inside goes at its end
     for (int32_t index = 0; index < kNumParams; ++index) {
         const float value = link.hostValue(index);
         if (editing[index] || value == shown[index]) continue; // the user's hand wins
@@ -66,26 +92,29 @@ void ClapWindow::tick() {
         panel.parameterChanged(index, value);
     }
     panel.idle();
+    if (!closed) link.sendWaitingEdits();
 }
 
 void ClapWindow::edit(int32_t index, bool started) {
+    if (closed) return;
     editing[index] = started;
     link.sendEdit({started ? UserEdit::gestureBegin : UserEdit::gestureEnd, index, 0.0f});
 }
 
-// Hosts need not echo a plug-in's own change, so the lamps show it at once.
 void ClapWindow::change(int32_t index, float value) {
+    if (closed) return;
     link.sendEdit({UserEdit::change, index, value});
-    if (index == kSampleRate) panel.parameterChanged(index, value);
 }
 
-void ClapWindow::startTimer() {
+bool ClapWindow::startTimer() {
 #ifdef _WIN32
     auto* child = static_cast<HWND>(panel.getFrame()->getChildWindow());
     ownTimerRunning = child && SetTimer(child, reinterpret_cast<UINT_PTR>(this), kTickMilliseconds,
                                         onOwnTimer) != 0;
+    return ownTimerRunning;
 #else
     hostTimerRunning = link.registerHostTimer(kTickMilliseconds, hostTimer);
+    return hostTimerRunning;
 #endif
 }
 

@@ -4,7 +4,7 @@
 // tells the host; values from the host (events, state, presets) show at the
 // next tick. A click takes the keyboard focus, so that the arrows and Tab
 // reach the panel. On Linux the host's timer ticks it; on Windows a timer of
-// its own on its window.
+// its own on its window; a window that cannot tick is refused.
 #pragma once
 
 #include <cstdint>
@@ -20,30 +20,42 @@ struct ClapWindowLink {
     std::function<float(int32_t index)> hostValue;
     // A user's gesture or change, for the host.
     std::function<void(const UserEdit& edit)> sendEdit;
+    // Each tick: the edits that waited for room, on their way.
+    std::function<void()> sendWaitingEdits;
     // The host's timer for the window's tick, where the host offers one.
     std::function<bool(uint32_t periodMs, clap_id& id)> registerHostTimer;
     std::function<void(clap_id id)> unregisterHostTimer;
 };
 
-class ClapWindow {
+class ClapWindow : private CAfterInput {
 public:
     explicit ClapWindow(ClapWindowLink link);
-    ~ClapWindow(); // every timer given back, the panel closed
+    ~ClapWindow() override;
     ClapWindow(const ClapWindow&) = delete;
     ClapWindow& operator=(const ClapWindow&) = delete;
 
+    // The host is done with the window: it closes at once (every timer given
+    // back, an open gesture ended) and is deleted now, or once the input
+    // being handled has unwound.
+    void destroy();
+
     // The window system this build embeds in.
     static const char* api();
+    // The panel in a new parent, with one timer; false when it cannot tick.
     bool setParent(const clap_window& parent);
-    // Host changes into the controls, then input and drawing.
+    // Host changes into the controls, then input and drawing, then the
+    // waiting edits. The host may destroy us inside: nothing may follow.
     void tick();
     // The host's timer of this window, if it is that one.
     bool ownsTimer(clap_id id) const { return hostTimerRunning && id == hostTimer; }
 
 private:
+    // Tells the instance nothing more.
+    void close();
+    void runAfterInput() override { delete this; }
     void edit(int32_t index, bool started);
     void change(int32_t index, float value);
-    void startTimer();
+    bool startTimer();
     void stopTimer();
 
     const ClapWindowLink link;
@@ -53,4 +65,5 @@ private:
     clap_id hostTimer = kClapInvalidId;
     bool hostTimerRunning = false;
     bool ownTimerRunning = false;
+    bool closed = false;
 };

@@ -3,8 +3,9 @@
 #   cmake -DIN=changelog -DOUT=changelog.gz -P doc_file.cmake
 # With TOOL, the input is the tool's --help made into a manual page:
 #   cmake -DTOOL=path -DNAME=name -DSUMMARY=text -DVERSION=1.0 -DOUT=name.1.gz -P doc_file.cmake
+# (-DEMULATOR=program runs the tool of a cross build.)
 if(TOOL)
-  execute_process(COMMAND ${TOOL} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+  execute_process(COMMAND ${EMULATOR} ${TOOL} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${TOOL} --help failed")
   endif()

@@ -36,8 +36,9 @@ else()
     cmake_parse_arguments(arg "" "TOOL;SUMMARY;FROM;DESTINATION" "" ${ARGN})
     set(file ${CMAKE_BINARY_DIR}/doc/${output})
     if(arg_TOOL)
+      # A cross build runs the tool under its emulator.
       set(make -DTOOL=$<TARGET_FILE:${arg_TOOL}> -DNAME=${arg_TOOL} "-DSUMMARY=${arg_SUMMARY}"
-               -DVERSION=${PROJECT_VERSION})
+               -DVERSION=${PROJECT_VERSION} "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}")
       set(input ${arg_TOOL})
     else()
       set(make -DIN=${arg_FROM})
@@ -78,6 +79,10 @@ if(WIN32)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  # dpkg would name the build machine's architecture, not a cross build's.
+  if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  endif()
   set(CPACK_DEBIAN_PACKAGE_SECTION sound)
   # The libraries the module and the tools link, as dpkg-shlibdeps finds them.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,6 +1,7 @@
 // The fast kernels: the loop of record's arithmetic on four frames at a time
-// (SSE) or eight (AVX2), with the same bits. Lane arithmetic is element-wise
-// IEEE arithmetic, so each lane rounds exactly as the scalar operation would.
+// (SSE on x86, NEON on 64-bit ARM) or eight (AVX2), with the same bits. Lane
+// arithmetic is element-wise IEEE arithmetic, so each lane rounds exactly as
+// the scalar operation would.
 // The phases move in runs of exact steps (see phase_runs.h) and one frame at a
 // time where a run cannot start; either way each frame's table entry is the
 // one chosen after the previous frame.
@@ -13,7 +14,12 @@
 
 #include <cstddef>
 #include <cstring>
+#if defined(__x86_64__)
 #include <immintrin.h>
+#define DARURIV_X86 1
+#elif defined(__aarch64__)
+#include <sys/auxv.h>
+#endif
 
 #include "dsp/kernels.h"
 #include "dsp/phase_runs.h"
@@ -23,7 +29,8 @@ namespace {
 constexpr auto relaxed = std::memory_order_relaxed;
 
 // The kernel is one template; everything it calls is inlined into it, so the
-// AVX2 instance carries all of its own code and the other stays plain SSE.
+// AVX2 instance carries all of its own code and the other stays plain SSE. On
+// 64-bit ARM the lanes of four are NEON registers.
 using f4 = float __attribute__((vector_size(16)));
 using f8 = float __attribute__((vector_size(32)));
 template <class V> constexpr int kLanesOf = int(sizeof(V) / sizeof(float));
@@ -33,7 +40,7 @@ template <class V> constexpr int kLanesOf = int(sizeof(V) / sizeof(float));
 // kernel on any processor. On Windows the stack is only 16-byte aligned, so
 // the build assembles every aligned vector move as an unaligned one (see
 // CMakeLists.txt); DARURIV_NO_AVX2 says it cannot.
-#if defined(__x86_64__) && !defined(DARURIV_NO_AVX2)
+#if defined(DARURIV_X86) && !defined(DARURIV_NO_AVX2)
 #define DARURIV_AVX2 1
 #define DARURIV_AVX2_CODE __attribute__((target("avx2,bmi2")))
 // Optimized GCC builds write a few AVX2 instructions out where the compiler
@@ -156,26 +163,29 @@ public:
 
 private:
     Oscillator serial; // its phase and index are stale while a run holds them
-    PhaseGroups groups;
+    PhaseRunPlanner groups;
     PhaseRun run;
 };
 
 // a < b ? a : b and a > b ? a : b, lane by lane, with the second operand
 // chosen when either is NaN: the semantics of the processor's min and max
 // instructions. For floats the compiler makes them those instructions; for
-// lanes the specialisations below say so.
+// lanes the specialisations below say so. NEON's min and max treat a NaN
+// alike in either operand, so there the compare and select stay.
 template <class T> DARURIV_INLINE T minOf(const T& a, const T& b) {
     return a < b ? a : b;
 }
 template <class T> DARURIV_INLINE T maxOf(const T& a, const T& b) {
     return a > b ? a : b;
 }
+#ifdef DARURIV_X86
 template <> DARURIV_INLINE f4 minOf(const f4& a, const f4& b) {
     return f4(_mm_min_ps(__m128(a), __m128(b)));
 }
 template <> DARURIV_INLINE f4 maxOf(const f4& a, const f4& b) {
     return f4(_mm_max_ps(__m128(a), __m128(b)));
 }
+#endif
 #ifdef DARURIV_AVX2_ASM
 // For AVX2 lanes the compiler would make a compare and a blend. Intrinsics
 // would not inline into these generic helpers; the instructions are only ever
@@ -224,7 +234,7 @@ DARURIV_INLINE void applyPaths(T& left, T& right, const Gains<T>& f) {
 
 template <bool kTremolo, bool kPanner>
 DARURIV_INLINE void processFrame(const float* inL, const float* inR, float* outL, float* outR,
-                                 float tremoloValue, float pannerValue, const LiveValues& live) {
+                                 float tremoloValue, float pannerValue, const SharedValues& live) {
     Gains<float> f;
     f.mix = live.mix.load(relaxed);
     f.depth = kTremolo ? live.tremoloDepth.load(relaxed) : 0.0f;
@@ -256,7 +266,7 @@ template <> DARURIV_INLINE f8 splat<f8>(float x) {
 // and costs a broadcast where eight reads cost eight inserts. The value is
 // the one kOffset bytes into the live values.
 template <class V> struct LiveLanes {
-    template <size_t kOffset> static DARURIV_INLINE V read(const LiveValues& live) {
+    template <size_t kOffset> static DARURIV_INLINE V read(const SharedValues& live) {
         const char* at = reinterpret_cast<const char*>(&live) + kOffset;
         return splat<V>(reinterpret_cast<const std::atomic<float>*>(at)->load(relaxed));
     }
@@ -266,7 +276,7 @@ template <class V> struct LiveLanes {
 // holds where the values are: one aligned 32-bit load, as atomic as the
 // relaxed load, and kept in the loop as every read of a live value is.
 template <> struct LiveLanes<f8> {
-    template <size_t kOffset> static DARURIV_INLINE f8 read(const LiveValues& live) {
+    template <size_t kOffset> static DARURIV_INLINE f8 read(const SharedValues& live) {
         f8 r;
         asm volatile("vbroadcastss %c2(%1), %0" : "=x"(r) : "r"(&live), "i"(kOffset), "m"(live));
         return r;
@@ -288,13 +298,13 @@ template <class V> DARURIV_INLINE void storeLanes(float* p, const V& v) {
 template <bool kTremolo, bool kPanner, class V>
 DARURIV_INLINE void processLanes(const float* inL, const float* inR, float* outL, float* outR,
                                  const V& tremoloValue, const V& pannerValue,
-                                 const LiveValues& live) {
+                                 const SharedValues& live) {
     Gains<V> f;
-    f.mix = LiveLanes<V>::template read<offsetof(LiveValues, mix)>(live);
+    f.mix = LiveLanes<V>::template read<offsetof(SharedValues, mix)>(live);
     f.depth =
-        kTremolo ? LiveLanes<V>::template read<offsetof(LiveValues, tremoloDepth)>(live) : V{};
+        kTremolo ? LiveLanes<V>::template read<offsetof(SharedValues, tremoloDepth)>(live) : V{};
     f.amount =
-        kPanner ? LiveLanes<V>::template read<offsetof(LiveValues, stereoPanner)>(live) : V{};
+        kPanner ? LiveLanes<V>::template read<offsetof(SharedValues, stereoPanner)>(live) : V{};
     f.tremoloValue = tremoloValue;
     f.pannerValue = pannerValue;
     V left = loadLanes<V>(inL), right = loadLanes<V>(inR);
@@ -307,7 +317,7 @@ DARURIV_INLINE void processLanes(const float* inL, const float* inR, float* outL
 // oscillators, then does the group's arithmetic in lanes.
 template <bool kTremolo, bool kPanner, class V>
 DARURIV_INLINE void runBlock(const Block& b, Oscillator& tremoloState, Oscillator& pannerState,
-                             const LiveValues& live) {
+                             const SharedValues& live) {
     constexpr int n = kLanesOf<V>;
     const float* inL = b.inL;
     const float* inR = b.inR;
@@ -349,11 +359,12 @@ DARURIV_INLINE void runBlock(const Block& b, Oscillator& tremoloState, Oscillato
     pannerState = panner.state();
 }
 
-// The kernels, one instance for each pair of paths.
-struct Sse {
+// The kernels, one instance for each pair of paths: lanes of four with the
+// processor's own vectors, SSE or NEON.
+struct Lanes4 {
     template <bool kTremolo, bool kPanner>
     static void run(const Block& b, Oscillator& tremolo, Oscillator& panner,
-                    const LiveValues& live) {
+                    const SharedValues& live) {
         runBlock<kTremolo, kPanner, f4>(b, tremolo, panner, live);
     }
 };
@@ -362,7 +373,7 @@ struct Sse {
 struct Avx2 {
     template <bool kTremolo, bool kPanner>
     DARURIV_AVX2_CODE static void run(const Block& b, Oscillator& tremolo, Oscillator& panner,
-                                      const LiveValues& live) {
+                                      const SharedValues& live) {
         runBlock<kTremolo, kPanner, f8>(b, tremolo, panner, live);
     }
 };
@@ -375,7 +386,7 @@ bool haveAvx2() {
 
 // The instance for the paths that run, at least one.
 template <class Lanes>
-void runPaths(const Block& b, Oscillator& tremolo, Oscillator& panner, const LiveValues& live) {
+void runPaths(const Block& b, Oscillator& tremolo, Oscillator& panner, const SharedValues& live) {
     if (b.tremoloOn && b.pannerOn) return Lanes::template run<true, true>(b, tremolo, panner, live);
     if (b.tremoloOn) return Lanes::template run<true, false>(b, tremolo, panner, live);
     Lanes::template run<false, true>(b, tremolo, panner, live);
@@ -383,18 +394,33 @@ void runPaths(const Block& b, Oscillator& tremolo, Oscillator& panner, const Liv
 
 } // namespace
 
-KernelFunction fastKernel(Kernel kernel) {
-    if (kernel == Kernel::sse) return runPaths<Sse>;
+KernelFunction fastKernel(Implementation kernel) {
+#ifdef DARURIV_X86
+    if (kernel == Implementation::sse) return runPaths<Lanes4>;
+#endif
 #ifdef DARURIV_AVX2
     static const bool avx2 = haveAvx2();
-    if (kernel == Kernel::avx2 && avx2) return runPaths<Avx2>;
+    if (kernel == Implementation::avx2 && avx2) return runPaths<Avx2>;
 #endif
+#ifdef __aarch64__
+    // Advanced SIMD comes with every 64-bit ARM Linux system, yet it is an
+    // option of the architecture.
+    static const bool neon = (getauxval(AT_HWCAP) & HWCAP_ASIMD) != 0;
+    if (kernel == Implementation::neon && neon) return runPaths<Lanes4>;
+#endif
+    (void)kernel;
     return nullptr;
 }
 
-Kernel fastestKernel() {
+// On ARM the NEON kernel takes fewer instructions a frame than the loop of
+// record (kernel_instruction_count_test counts both under qemu).
+Implementation fastestImplementation() {
+#ifdef DARURIV_X86
 #ifndef DARURIV_SSE_KERNEL_ONLY
-    if (fastKernel(Kernel::avx2)) return Kernel::avx2;
+    if (fastKernel(Implementation::avx2)) return Implementation::avx2;
 #endif
-    return Kernel::sse;
+    return Implementation::sse;
+#else
+    return fastKernel(Implementation::neon) ? Implementation::neon : Implementation::loopOfRecord;
+#endif
 }

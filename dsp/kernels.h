@@ -11,7 +11,8 @@
 
 class TremoloCore;
 
-enum class Kernel { loopOfRecord, sse, avx2 };
+// The loop of record is the reference; the others are fast kernels.
+enum class Implementation { loopOfRecord, sse, avx2, neon };
 
 // One block of both channels and the paths that run in it. An output may be
 // the same buffer as either input: each frame reads both inputs before it
@@ -25,12 +26,10 @@ struct Block {
     bool tremoloOn, pannerOn;
 };
 
-// The values as another thread may change them while a block runs: depth,
-// panner amount and mix are read as the frames go, all from one place.
-using LiveValues = SharedValues;
-
+// The values are the core's own, which another thread may change while a
+// block runs: depth, panner amount and mix are read as the frames go.
 using KernelFunction = void (*)(const Block&, Oscillator& tremolo, Oscillator& panner,
-                                const LiveValues&);
+                                const SharedValues&);
 
 // (x * g) * mix + (1 - mix) * x, one rounding per operation, for one frame or
 // for frames in lanes (always inlined, so that each kernel has its own).
@@ -43,14 +42,14 @@ inline __attribute__((always_inline)) T crossfade(const T& x, const T& g, const 
     return t + u;
 }
 
-// The fast kernel that process runs: AVX2 where the processor has it, else
-// SSE; chosen once for the process.
-Kernel fastestKernel();
+// The kernel that process runs: on x86 AVX2 where the processor has it, else
+// SSE; on 64-bit ARM NEON, else the loop of record. Chosen once for the process.
+Implementation fastestImplementation();
 
 // A fast kernel, or nullptr where this build or this processor has none.
-KernelFunction fastKernel(Kernel kernel);
+KernelFunction fastKernel(Implementation kernel);
 
 // For the tests and the benchmark: process with the given kernel, the loop of
 // record included. False, and nothing done, where the kernel is missing.
-bool processWith(Kernel kernel, TremoloCore& core, const float* const* inputs,
+bool processWith(Implementation kernel, TremoloCore& core, const float* const* inputs,
                  float* const* outputs, int32_t frames);

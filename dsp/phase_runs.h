@@ -44,9 +44,9 @@ struct PhaseRun {
     float phaseAfter(uint32_t k) const { return floatOf(significand + k * step + offset); }
 };
 
-class PhaseGroups {
+class PhaseRunPlanner {
 public:
-    PhaseGroups(float increment, float length)
+    PhaseRunPlanner(float increment, float length)
         : lengthBits(bitsOf(length)), tieBinade(tieBinadeOf(increment)) {}
 
     // The run that starts at phase; its frames are 0 where none may start.

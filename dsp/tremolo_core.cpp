@@ -15,7 +15,7 @@ constexpr auto relaxed = std::memory_order_relaxed;
 // oscillator's table entry is the one chosen after the previous frame. Every
 // operation is one single-precision rounding, in this order.
 void runLoopOfRecord(const Block& b, Oscillator& tremolo, Oscillator& panner,
-                     const LiveValues& live) {
+                     const SharedValues& live) {
     for (int32_t i = 0; i < b.frames; ++i) {
         float left = b.inL[i], right = b.inR[i];
         const float mix = live.mix.load(relaxed);
@@ -80,8 +80,8 @@ const float* sineTable() {
     return tables.entries;
 }
 
-KernelFunction kernelFunction(Kernel kernel) {
-    return kernel == Kernel::loopOfRecord ? runLoopOfRecord : fastKernel(kernel);
+KernelFunction kernelFunction(Implementation kernel) {
+    return kernel == Implementation::loopOfRecord ? runLoopOfRecord : fastKernel(kernel);
 }
 
 } // namespace
@@ -101,11 +101,11 @@ void TremoloCore::restart() {
 }
 
 void TremoloCore::process(const float* const* inputs, float* const* outputs, int32_t frames) {
-    static const Kernel kernel = fastestKernel();
+    static const Implementation kernel = fastestImplementation();
     processWith(kernel, *this, inputs, outputs, frames);
 }
 
-bool processWith(Kernel kernel, TremoloCore& core, const float* const* inputs,
+bool processWith(Implementation kernel, TremoloCore& core, const float* const* inputs,
                  float* const* outputs, int32_t frames) {
     const KernelFunction run = kernelFunction(kernel);
     if (!run) return false;

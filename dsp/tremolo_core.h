@@ -30,7 +30,8 @@ public:
     SharedValues parameters;
 
 private:
-    friend bool processWith(Kernel, TremoloCore&, const float* const*, float* const*, int32_t);
+    friend bool processWith(Implementation, TremoloCore&, const float* const*, float* const*,
+                            int32_t);
 
     // Only process (and construction) touches these.
     const float* tremoloTable; // shared by every instance, read-only

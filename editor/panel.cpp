@@ -168,6 +168,7 @@ void Panel::valueChanged(CDrawContext* /*context*/, CControl* control) {
         frontEnd.setParameterValue(kSampleRate, float(tag));
     else
         return;
+    if (isRateMode(tag) && frontEnd.lampFollowsClick) parameterChanged(kSampleRate, float(tag));
     control->setDirty(true);
 }
 

@@ -26,6 +26,9 @@ struct PanelFrontEnd {
     std::function<void(int32_t index, float value)> setParameterValue;
     // A control that follows the mouse asks for its change to be shown.
     std::function<void()> idleWhileEditing;
+    // The lamp a user clicks lights at once, for a host that need not echo
+    // the change; off where the format's own answer lights it.
+    bool lampFollowsClick = false;
 };
 
 class Panel : public CControlListener, public CFrameOwner {

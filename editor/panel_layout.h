@@ -11,28 +11,61 @@
 constexpr int32_t kPanelWidth = 253;
 constexpr int32_t kPanelHeight = 400;
 
+// A label printed on the panel: its text fills the ink box, whose edges are
+// inclusive, in window pixels from the top left.
+struct PrintedLabel {
+    const char* text;
+    int32_t left, top, right, bottom;
+};
+
 // Right and bottom are exclusive, in window pixels from the top left.
 struct ControlPlace {
     int32_t tag; // a knob's parameter, a lamp's rate mode
     int32_t left, top, right, bottom;
+    PrintedLabel label; // above the control
 };
 
 // In the order the knobs are added, which Tab follows: the top row left to
 // right, the second row, then mix.
 constexpr int32_t kNumKnobs = 5;
 inline constexpr ControlPlace kKnobPlaces[kNumKnobs] = {
-    {kTremoloDepth, 48, 150, 96, 198}, {kStereoPanner, 154, 150, 202, 198},
-    {kTremoloSpeed, 45, 227, 93, 275}, {kPannerSpeed, 156, 227, 204, 275},
-    {kMix, 104, 275, 152, 323},
+    {kTremoloDepth, 48, 150, 96, 198, {"DEPTH", 49, 129, 94, 141}},
+    {kStereoPanner, 154, 150, 202, 198, {"DEPTH", 158, 129, 203, 141}},
+    {kTremoloSpeed, 45, 227, 93, 275, {"SPEED", 49, 205, 93, 217}},
+    {kPannerSpeed, 156, 227, 204, 275, {"SPEED", 157, 205, 202, 217}},
+    {kMix, 104, 275, 152, 323, {"MIX", 117, 255, 139, 267}},
 };
 
-// A lamp for each rate mode, in their order: 44.1, 48, 88.2 and 96 kHz.
+// A lamp for each rate mode, in their order, labelled with its rate in kHz.
 constexpr int32_t kNumLamps = kNumRateModes;
 inline constexpr ControlPlace kLampPlaces[kNumLamps] = {
-    {kRateModes[0].mode, 48, 341, 61, 354},
-    {kRateModes[1].mode, 78, 341, 91, 354},
-    {kRateModes[2].mode, 160, 341, 173, 354},
-    {kRateModes[3].mode, 190, 341, 203, 354},
+    {kRateModes[0].mode, 48, 341, 61, 354, {"44.1", 46, 328, 64, 335}},
+    {kRateModes[1].mode, 78, 341, 91, 354, {"48", 79, 328, 90, 335}},
+    {kRateModes[2].mode, 160, 341, 173, 354, {"88.2", 158, 328, 178, 335}},
+    {kRateModes[3].mode, 190, 341, 203, 354, {"96", 191, 328, 202, 335}},
+};
+
+// The two columns of knobs, each under its printed name, which thin
+// brackets join to its knobs' labels. A bracket is a line through its
+// points, pixel-centred (at .5) where it runs along a row or column.
+struct BracketPoint {
+    double x, y;
+};
+struct Bracket {
+    int32_t numPoints;
+    BracketPoint points[4];
+};
+struct KnobGroup {
+    PrintedLabel name;
+    Bracket brackets[2];
+};
+inline constexpr KnobGroup kKnobGroups[] = {
+    {{"Tremolo", 88, 78, 164, 102},
+     {{3, {{84.0, 90.5}, {75.5, 90.5}, {75.5, 124.0}}},                      // name to column
+      {4, {{98.0, 136.5}, {113.5, 136.5}, {113.5, 211.5}, {97.0, 211.5}}}}}, // depth to speed
+    {{"Panner", 162, 280, 203, 296},
+     {{4, {{207.0, 136.5}, {215.5, 136.5}, {215.5, 288.5}, {207.0, 288.5}}}, // column to name
+      {2, {{206.0, 211.5}, {215.5, 211.5}}}}},                               // speed's label
 };
 
 // The knob strip: images of a knob's size stacked top to bottom. The lamp:

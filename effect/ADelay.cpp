@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/SDEditor.h"
+#include "effect/SDEditor.h"
 #include "info/identity.h"
 #include "info/value_text.h"
 

@@ -16,7 +16,7 @@ bool isTab(const CKeyCode& key) {
 
 // The thread's slot holds its outermost delivery, which keeps the work that
 // waits for its end.
-bool CAfterInput::waitForInput() {
+bool CAfterInput::deferToEndOfInput() {
     auto* outermost = static_cast<CFrame::Delivery*>(threadSlot());
     if (!outermost) return false;
     nextWaiting = outermost->waiting;
@@ -24,15 +24,21 @@ bool CAfterInput::waitForInput() {
     return true;
 }
 
-CFrame::Delivery::Delivery(CFrame& frame) : frame(frame), outermost(!threadSlot()) {
+CFrame::Delivery::Delivery(CFrame& frame) : frame(&frame), outermost(!threadSlot()) {
     frame.remember();
     ++frame.delivering;
     if (outermost) setThreadSlot(this);
 }
 
+CFrame::Delivery::Delivery() : frame(nullptr), outermost(!threadSlot()) {
+    if (outermost) setThreadSlot(this);
+}
+
 CFrame::Delivery::~Delivery() {
-    --frame.delivering;
-    frame.forget(); // the last reference if the window was closed meanwhile
+    if (frame) {
+        --frame->delivering;
+        frame->forget(); // the last reference if the window was closed meanwhile
+    }
     if (!outermost) return;
     setThreadSlot(nullptr);
     while (CAfterInput* work = waiting) {

@@ -31,7 +31,7 @@ public:
 protected:
     // Schedules runAfterInput for the end of the input being handled on this
     // thread; false, with nothing scheduled, when none is.
-    bool waitForInput();
+    bool deferToEndOfInput();
     virtual void runAfterInput() = 0;
 
 private:
@@ -128,13 +128,16 @@ private:
 class CFrame::Delivery {
 public:
     explicit Delivery(CFrame& frame);
+    // Around a call that may deliver input to a frame inside, so that the
+    // work waiting for input waits for the whole call.
+    Delivery();
     ~Delivery();
     Delivery(const Delivery&) = delete;
     Delivery& operator=(const Delivery&) = delete;
 
 private:
     friend class CAfterInput;
-    CFrame& frame;
+    CFrame* const frame;
     const bool outermost;           // of the thread
     CAfterInput* waiting = nullptr; // on the outermost: the work for its end
 };

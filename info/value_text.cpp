@@ -1,7 +1,7 @@
 #include "info/value_text.h"
 
 #include "info/parameters.h"
-#include "text/value_text.h"
+#include "text/number_text.h"
 
 void valueText(int32_t parameter, float value, char* text) {
     if (!isParameter(parameter)) return;

@@ -15,14 +15,14 @@
 namespace {
 
 // A user's edit writes its control port between the two touch notifications;
-// hosts need not echo a UI's own write, so the lamps show it as if one had.
+// hosts need not echo a UI's own write, so the panel lights a clicked lamp.
 class Window : private CAfterInput {
 public:
     Window(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch)
         : write(write), controller(controller), touch(touch),
           panel({[this](int32_t index, bool started) { touchPort(index, started); },
                  [this](int32_t index, float value) { writePort(index, value); },
-                 [this] { panel.idle(); }}) {}
+                 [this] { panel.idle(); }, true}) {}
 
     // Where the ports start; the host tells the values in force by port_event.
     bool open(void* parent) { return panel.open(parent, kFactoryPrograms[0].values); }
@@ -34,7 +34,7 @@ public:
     // once that input has unwound, and tells the host nothing more.
     void cleanup() {
         panel.close();
-        if (!waitForInput()) {
+        if (!deferToEndOfInput()) {
             delete this;
             return;
         }
@@ -55,7 +55,6 @@ private:
     void writePort(int32_t index, float value) {
         if (!write) return;
         write(controller, controlPort(index), sizeof value, 0, &value);
-        if (index == kSampleRate) panel.parameterChanged(index, value);
     }
 
     LV2UI_Write_Function write; // null once the host cleaned up

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Makes the package of a build with cpack, unpacks it into a throw-away folder
 # as an install would lay it out, and runs host tests against the module there.
-# usage: scripts/check-package.sh deb BUILD_DIR   (the .deb of a Linux build)
+# usage: scripts/check-package.sh deb BUILD_DIR [SAME_AS]
+#                                 (the .deb of a Linux build; of a cross build,
+#                                 with the tests under its emulator, and with
+#                                 the contents of SAME_AS's .deb)
 #        scripts/check-package.sh zip BUILD_DIR   (the zip of a Windows build;
 #                                                  the tests run under Wine)
 set -euo pipefail
-kind=$1 build=$(cd "$2" && pwd)
+kind=$1 build=$(cd "$2" && pwd) same_as=${3:+$(cd "$3" && pwd)}
 cd "$(dirname "$0")/.."
 source=$PWD
 root=$(mktemp -d /tmp/daruriv-package.XXXXXX)
@@ -34,12 +37,18 @@ check_module() { # module, windows ON|OFF [, exports]
     -DEXPORTS="${3:-VSTPluginMain;main}" -P "$source/tests/scripts/check_module.cmake"
 }
 
+# A setting of the build, as its cache holds it.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+
 # dpkg installs and removes it in a root of its own: nothing is left, not
 # even the "rc" state that a maintainer script or a conffile would keep.
 removes_cleanly() { # deb
   local system=$root/system admin=$root/dpkg
   mkdir -p "$system" "$admin/updates" "$admin/info" && : >"$admin/status"
   local dpkg=(dpkg --instdir="$system" --admindir="$admin" --log=/dev/null --force-depends)
+  local arch
+  arch=$(dpkg-deb -f "$1" Architecture)
+  [ "$arch" = "$(dpkg --print-architecture)" ] || "${dpkg[@]}" --add-architecture "$arch"
   "${dpkg[@]}" -i "$1" && "${dpkg[@]}" -r daruriv || return 1
   local state
   state=$(dpkg-query --admindir="$admin" -W -f='${db:Status-Abbrev}' daruriv 2>/dev/null) &&
@@ -49,7 +58,25 @@ removes_cleanly() { # deb
   [ -z "$files" ] || { echo "left behind: $files"; return 1; }
 }
 
+# The same files as the package of another build (for another processor): the
+# same paths, modes and owners, and the same bytes in all but the binaries.
+listing() { dpkg-deb -c "$1" | awk '{ $3 = $4 = $5 = ""; print }'; }
+same_contents() { # deb, other deb
+  diff <(listing "$2") <(listing "$1") || return 1
+  local ours=$root/ours theirs=$root/theirs file
+  dpkg -x "$1" "$ours" && dpkg -x "$2" "$theirs"
+  while IFS= read -r file; do
+    cmp -s -n 4 "$ours/$file" <(printf '\177ELF') ||
+      cmp "$ours/$file" "$theirs/$file" || return 1
+  done < <(cd "$ours" && find . -type f)
+  rm -rf "$ours" "$theirs"
+}
+
 check_deb() {
+  # A cross build's binaries: read with its own nm, run under its emulator.
+  local run=()
+  read -r -a run <<<"$(cached CMAKE_CROSSCOMPILING_EMULATOR)"
+  NM=${NM:-$(cached CMAKE_NM)}
   rm -f "$build"/daruriv_*.deb
   (cd "$build" && cpack -G DEB >/dev/null 2>&1) || fail "cpack made no package"
   local deb
@@ -64,6 +91,13 @@ check_deb() {
     quietly "lintian, errors and warnings" lintian --fail-on error,warning "$deb"
   fi
   [ "$(id -u)" -ne 0 ] || quietly "install and remove with dpkg" removes_cleanly "$deb"
+  if [ -n "$same_as" ]; then
+    [ -n "$(ls "$same_as"/daruriv_*.deb 2>/dev/null)" ] ||
+      (cd "$same_as" && cpack -G DEB >/dev/null 2>&1) || fail "cpack made no package in $same_as"
+    local other
+    other=$(ls "$same_as"/daruriv_*.deb)
+    quietly "the contents of $(basename "$other")" same_contents "$deb" "$other"
+  fi
   dpkg -x "$deb" "$root"
   for file in usr/lib/vst/Daruriv.so usr/lib/clap/Daruriv.clap usr/bin/daruriv-render \
     usr/bin/daruriv-editor-png usr/share/doc/daruriv/copyright usr/share/doc/daruriv/changelog.gz \
@@ -73,26 +107,29 @@ check_deb() {
   local module=$root/usr/lib/vst/Daruriv.so clap=$root/usr/lib/clap/Daruriv.clap
   quietly "exports of the module" check_module "$module" OFF
   quietly "exports of the CLAP plug-in" check_module "$clap" OFF clap_entry
-  quietly "host tests of the installed module" "$build/tests/effect_host_test" "$module"
-  quietly "processing of the installed module" "$build/tests/processing_host_test" "$module"
-  quietly "host tests of the installed CLAP plug-in" "$build/tests/clap_host_test" "$clap" "$module"
+  quietly "host tests of the installed module" "${run[@]}" "$build/tests/effect_host_test" "$module"
+  quietly "processing of the installed module" "${run[@]}" "$build/tests/processing_host_test" \
+    "$module"
+  quietly "host tests of the installed CLAP plug-in" "${run[@]}" "$build/tests/clap_host_test" \
+    "$clap" "$module"
   quietly "processing of the installed CLAP plug-in" \
-    "$build/tests/clap_processing_host_test" "$clap" "$module"
+    "${run[@]}" "$build/tests/clap_processing_host_test" "$clap" "$module"
   if [ -d "$build/lv2-bundles/Daruriv.lv2" ]; then
     local bundle=$root/usr/lib/lv2/Daruriv.lv2
     for file in manifest.ttl daruriv_dsp.so daruriv_ui.so; do has "usr/lib/lv2/Daruriv.lv2/$file"; done
     [ ! -x "$build/tests/lv2_host_test" ] ||
-      quietly "the installed LV2 bundle" "$build/tests/lv2_host_test" "$module" "$bundle"
+      quietly "the installed LV2 bundle" "${run[@]}" "$build/tests/lv2_host_test" "$module" "$bundle"
     # The window from the installed bundle, on a display of its own.
     [ ! -x "$build/tests/lv2_ui_host_test" ] || ! command -v xvfb-run >/dev/null ||
       quietly "the installed LV2 window" \
-        xvfb-run -a -s "-screen 0 1024x768x24" "$build/tests/lv2_ui_host_test" "$bundle"
+        xvfb-run -a -s "-screen 0 1024x768x24" "${run[@]}" "$build/tests/lv2_ui_host_test" "$bundle"
   fi
   # The installed renderer finds the installed module (../lib/vst) by itself.
   installed_renderer() {
-    "$root/usr/bin/daruriv-render" --demo "$root/demo.wav" &&
-      "$root/usr/bin/daruriv-render" --program Warble "$root/demo.wav" "$root/warble.wav" &&
-      "$root/usr/bin/daruriv-render" --list | grep -q "Warble"
+    local renderer=("${run[@]}" "$root/usr/bin/daruriv-render")
+    "${renderer[@]}" --demo "$root/demo.wav" &&
+      "${renderer[@]}" --program Warble "$root/demo.wav" "$root/warble.wav" &&
+      "${renderer[@]}" --list | grep -q "Warble"
   }
   quietly "the installed renderer" installed_renderer
 }

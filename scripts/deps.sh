@@ -2,17 +2,19 @@
 # Installs the Debian packages a build needs, only those that are missing, a
 # group at a time with a line for each (and apt's own progress where the
 # output is a terminal). Run it as root or as a user who may use sudo.
-# usage: scripts/deps.sh build|linux|windows|all
+# usage: scripts/deps.sh build|linux|windows|arm64|all
 #   build    the Linux plug-ins and the tools (configure with
 #            -DDARURIV_TESTS=OFF -DDARURIV_BENCH=OFF)
 #   linux    that, the Linux tests and the benchmark (the default)
 #   windows  the Windows DLL and its tests under Wine
+#   arm64    the 64-bit ARM cross build and its tests under qemu (adds
+#            Debian's arm64 architecture, for its libraries)
 #   all      everything ./test.sh runs
 set -euo pipefail
 
 mode=${1:-linux}
-case $mode in build | linux | windows | all) ;; *)
-  echo "usage: $0 build|linux|windows|all" >&2
+case $mode in build | linux | windows | arm64 | all) ;; *)
+  echo "usage: $0 build|linux|windows|arm64|all" >&2
   exit 2
   ;;
 esac
@@ -31,6 +33,12 @@ fi
 if [ "$mode" = windows ] || [ "$mode" = all ]; then
   add "the Windows cross-compiler and GoogleTest sources:" g++-mingw-w64-x86-64 googletest
   add "Wine, for the Windows tests:" wine wine64
+fi
+if [ "$mode" = arm64 ] || [ "$mode" = all ]; then
+  add "the 64-bit ARM cross-compiler, qemu and GoogleTest sources:" g++-aarch64-linux-gnu \
+    qemu-user-static googletest xvfb xauth
+  add "arm64 libraries:" libstdc++6:arm64 libx11-dev:arm64 libxcb1-dev:arm64 \
+    libsndfile1-dev:arm64 libpng-dev:arm64 lv2-dev:arm64 libxtst-dev:arm64 liblilv-dev:arm64
 fi
 if [ "$mode" = all ]; then
   add "Ardour and Qtractor, real hosts for the tests:" ardour qtractor
@@ -53,6 +61,18 @@ if [ "$(id -u)" -ne 0 ]; then
     as_root=(sudo)
   fi
 fi
+# The arm64 libraries come from Debian's arm64 architecture, beside this one.
+if [ "$mode" = arm64 ] || [ "$mode" = all ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    if [ "${as_root[*]}" = false ]; then
+      echo "deps: run scripts/deps.sh $mode as root, or install sudo, to add the arm64 architecture" >&2
+      exit 1
+    fi
+    echo "deps: adding the arm64 architecture"
+    "${as_root[@]}" dpkg --add-architecture arm64
+  fi
+fi
+
 # apt's own progress on a terminal; a line a group elsewhere.
 quiet=(-qq)
 [ -t 1 ] && quiet=()

@@ -1,7 +1,8 @@
 # Daruriv in a real host, Ardour 7 without a display (tests/ardour). It loads
-# the module itself, so a build whose module needs a sanitizer runtime skips it.
+# the module itself, so a build whose module needs a sanitizer runtime skips
+# it, and so does a cross build, whose module is for another processor.
 if(NOT WIN32 AND DARURIV_TOOLS AND EXISTS ${CMAKE_SOURCE_DIR}/tools/render/CMakeLists.txt
-   AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+   AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize" AND NOT CMAKE_CROSSCOMPILING)
   find_package(PkgConfig REQUIRED)
   if(NOT TARGET PkgConfig::SNDFILE)
     pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)

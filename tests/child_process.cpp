@@ -24,6 +24,9 @@ ChildResult runChild(const std::vector<std::string>& args, const ChildOptions& o
         for (const auto& [name, value] : options.environment)
             setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
+        // A cross build's tests run under an emulator, which their children need too.
+        if (const char* emulator = std::getenv("DARURIV_CHILD_EMULATOR"); emulator && *emulator)
+            argv.push_back(const_cast<char*>(emulator));
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

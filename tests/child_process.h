@@ -20,7 +20,8 @@ struct ChildOptions {
     rlim_t fileSizeLimit = 0; // bytes one file may take, then writes fail; 0: no limit
 };
 
-// args[0] is looked up in PATH unless it names a path.
+// args[0] is looked up in PATH unless it names a path. Where DARURIV_CHILD_EMULATOR
+// names a program, it runs the child (a cross build's, under user-mode qemu).
 ChildResult runChild(const std::vector<std::string>& args, const ChildOptions& options);
 
 // The whole file; empty when it cannot be read.

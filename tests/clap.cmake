@@ -32,8 +32,8 @@ target_link_libraries(clap_processing_host_test PRIVATE Threads::Threads)
 set(DARURIV_SHARED_TOOLS ${CMAKE_SOURCE_DIR}/../shared/tools CACHE PATH
   "Folder of the shared test tools (clap-info, clap-host)")
 # Both load the plug-in into programs of their own, which a sanitized build
-# of it cannot be loaded into.
-if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+# of it cannot be loaded into, nor a cross build's.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize" OR CMAKE_CROSSCOMPILING)
   set(clap_tools_usable OFF)
 else()
   set(clap_tools_usable ON)
@@ -70,3 +70,6 @@ if(NOT WIN32 AND XVFB_RUN)
     COMMAND ${xvfb} $<TARGET_FILE:clap_gui_host_test> $<TARGET_FILE:Daruriv-clap>
             $<TARGET_FILE:Daruriv>)
 endif()
+
+# The queue of the window's edits, alone.
+daruriv_unit_test(edit_queue_test SOURCES edit_queue_test.cpp)

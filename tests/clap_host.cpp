@@ -8,40 +8,61 @@ namespace {
 std::string gClapPath;
 
 RecordingHost& hostOf(const clap_host* host) {
-    return *static_cast<RecordingHost*>(host->host_data);
+    RecordingHost& self = *static_cast<RecordingHost*>(host->host_data);
+    ++self.callsFromPlugin;
+    return self;
+}
+
+// The hostile host's own work, once a call has done what it does.
+void after(RecordingHost& self, const char* call) {
+    if (self.onCall) self.onCall(call);
 }
 
 void paramsRescan(const clap_host* host, uint32_t flags) {
-    hostOf(host).rescans.push_back(flags);
+    RecordingHost& self = hostOf(host);
+    self.rescans.push_back(flags);
+    after(self, "params.rescan");
 }
-void paramsClear(const clap_host*, clap_id, uint32_t) {}
+void paramsClear(const clap_host* host, clap_id, uint32_t) {
+    after(hostOf(host), "params.clear");
+}
 void paramsRequestFlush(const clap_host* host) {
-    ++hostOf(host).flushRequests;
+    RecordingHost& self = hostOf(host);
+    ++self.flushRequests;
+    after(self, "params.request_flush");
 }
 const clap_host_params kHostParams = {paramsRescan, paramsClear, paramsRequestFlush};
 
 void presetError(const clap_host* host, uint32_t, const char*, const char* key, int32_t,
                  const char*) {
-    hostOf(host).presetErrors.push_back(key ? key : "(null)");
+    RecordingHost& self = hostOf(host);
+    self.presetErrors.push_back(key ? key : "(null)");
+    after(self, "preset_load.on_error");
 }
 void presetLoaded(const clap_host* host, uint32_t, const char*, const char* key) {
-    hostOf(host).presetsLoaded.push_back(key ? key : "(null)");
+    RecordingHost& self = hostOf(host);
+    self.presetsLoaded.push_back(key ? key : "(null)");
+    after(self, "preset_load.loaded");
 }
 const clap_host_preset_load kHostPresetLoad = {presetError, presetLoaded};
 
 bool registerTimer(const clap_host* host, uint32_t period, clap_id* id) {
     RecordingHost& self = hostOf(host);
-    if (period == 0 || !id) return false;
-    *id = clap_id(100 + self.timersRegistered++);
-    self.timers.push_back(*id);
-    return true;
+    const bool taken = period != 0 && id && !self.refuseTimers;
+    if (taken) {
+        *id = clap_id(100 + self.timersRegistered++);
+        self.timers.push_back(*id);
+    }
+    after(self, "timer.register");
+    return taken;
 }
 bool unregisterTimer(const clap_host* host, clap_id id) {
-    auto& timers = hostOf(host).timers;
-    const auto at = std::find(timers.begin(), timers.end(), id);
-    if (at == timers.end()) return false;
-    timers.erase(at);
-    return true;
+    RecordingHost& self = hostOf(host);
+    const auto at = std::find(self.timers.begin(), self.timers.end(), id);
+    const bool held = at != self.timers.end();
+    if (held) self.timers.erase(at);
+    after(self, "timer.unregister");
+    return held;
 }
 const clap_host_timer_support kHostTimers = {registerTimer, unregisterTimer};
 
@@ -54,7 +75,9 @@ const void* hostExtension(const clap_host* host, const char* id) {
     if (std::strcmp(id, kClapExtTimerSupport) == 0 && self.offerTimers) return &kHostTimers;
     return nullptr;
 }
-void hostRequest(const clap_host*) {}
+void hostRequest(const clap_host* host) {
+    hostOf(host);
+}
 
 template <class T> const T* extensionOf(const clap_plugin* plugin, const char* id) {
     return static_cast<const T*>(plugin->get_extension(plugin, id));
@@ -85,6 +108,7 @@ RecordingHost::RecordingHost()
              "1.0",        hostExtension, hostRequest,     hostRequest,     hostRequest} {}
 
 void RecordingHost::fireTimers(const clap_plugin* plugin) const {
+    if (timers.empty()) return;
     const auto* support = static_cast<const clap_plugin_timer_support*>(
         plugin->get_extension(plugin, kClapExtTimerSupport));
     const std::vector<clap_id> now = timers; // a tick may change them
@@ -112,8 +136,13 @@ const clap_event_header* EventList::at(const clap_input_events* list, uint32_t i
 }
 
 bool OutputEvents::push(const clap_output_events* list, const clap_event_header* event) {
+    auto& self = *static_cast<OutputEvents*>(list->ctx);
+    if (self.refuse > 0) {
+        --self.refuse;
+        return false;
+    }
     const auto* bytes = reinterpret_cast<const uint8_t*>(event);
-    static_cast<OutputEvents*>(list->ctx)->events.emplace_back(bytes, bytes + event->size);
+    self.events.emplace_back(bytes, bytes + event->size);
     return true;
 }
 

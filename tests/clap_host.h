@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ public:
     std::vector<std::string> extensionsAsked;
     bool offerExtensions = true;
     bool offerTimers = true;
+    bool refuseTimers = false; // register_timer answers false
+    // A hostile host's own work inside a call from the plug-in, once the
+    // call has done what it does ("params.request_flush", "timer.register").
+    std::function<void(const std::string& call)> onCall;
+    // Every call the plug-in makes of the host.
+    int callsFromPlugin = 0;
     // Timers the plug-in holds now, and how many it ever asked for.
     std::vector<clap_id> timers;
     int timersRegistered = 0;
@@ -77,6 +84,7 @@ class OutputEvents {
 public:
     const clap_output_events* get() const { return &list; }
     std::vector<std::vector<uint8_t>> events;
+    int refuse = 0; // so many pushes from now on answer false
 
 private:
     static bool push(const clap_output_events* list, const clap_event_header* event);

@@ -26,6 +26,13 @@ const std::vector<uint8_t> kDefaultRecord = {
     0x44, 0x52, 0x56, 0x53, 0x01, 0x00, 0x00, 0x00, 0x4b, 0x8f, 0x22, 0x3f, 0xf0, 0x32, 0x33, 0x3e,
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x3f, 0x07, 0x00, 0x00, 0x00};
 
+// A record as the first release wrote it, each value unlike its default:
+// 0.25, 0.5, 0.75, 0.125, 0.375 and the rate mode 9. Never change it: every
+// later build must load it.
+const std::vector<uint8_t> kVersion1Record = {
+    0x44, 0x52, 0x56, 0x53, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x3e, 0x00, 0x00, 0x00, 0x3f,
+    0x00, 0x00, 0x40, 0x3f, 0x00, 0x00, 0x00, 0x3e, 0x00, 0x00, 0xc0, 0x3e, 0x09, 0x00, 0x00, 0x00};
+
 class ClapHost : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -253,6 +260,11 @@ TEST_F(ClapHost, TextsReadBack) {
         {kRateMode, "48", NAN},
         {kRateMode, "48 kHz x", NAN},
         {kRateMode, "kHz", NAN},
+        // Beyond 32 bits: 2^32 + 7 and its like must not wrap round to a mode.
+        {kRateMode, "4294967303", NAN},
+        {kRateMode, "-4294967289", NAN},
+        {kRateMode, "18446744073709551623", NAN},
+        {kRateMode, "2147483655", NAN},
         {kCount, "0.5", NAN},
     };
     for (const Case& c : cases) {
@@ -294,6 +306,14 @@ TEST_F(ClapHost, StateIsTheSameRecordOnEverySystem) {
     EXPECT_EQ(values(other), values());
     EXPECT_TRUE(load(other, kDefaultRecord, 5));
     EXPECT_EQ(values(other), std::vector<double>(kDefaults, kDefaults + kCount));
+    // A stream whose end answers -1 rather than 0, once the record is read.
+    EXPECT_TRUE(load(other, odd, 7, int64_t(odd.size())));
+    EXPECT_EQ(values(other), values());
+}
+
+TEST_F(ClapHost, AStateOfTheFirstReleaseLoads) {
+    ASSERT_TRUE(load(instance, kVersion1Record));
+    EXPECT_EQ(values(), (std::vector<double>{0.25, 0.5, 0.75, 0.125, 0.375, 9.0}));
 }
 
 TEST_F(ClapHost, StateLoadRefusesWhatIsNotARecord) {

@@ -345,3 +345,83 @@ TEST_F(ClapProcessing, ConcurrencyOfLoadsAndProcessing) {
 }
 
 } // namespace
+
+// Two states that differ in depth, amount and mix but keep the speeds and the
+// rate mode, so that both oscillators run the same whichever is in force: a
+// block played while the main thread loads them in turn must equal the same
+// block played wholly at one of them, never some values of each.
+TEST_F(ClapProcessing, ALoadTakesEffectWholeWithinOneBlock) {
+    auto record = [&](const float (&values)[kCount]) {
+        ClapInstance maker(module, host);
+        EventList e;
+        for (clap_id id = 0; id < kCount; ++id)
+            e.add(0, id, values[id]);
+        maker.flush(e);
+        MemoryOStream saved;
+        EXPECT_TRUE(maker.state->save(maker.plugin, saved.get()));
+        return saved.bytes;
+    };
+    const float valuesA[kCount] = {0.2f, 0.3f, 0.25f, 0.6f, 0.4f, 8.0f};
+    const float valuesB[kCount] = {0.9f, 0.3f, 0.8f, 0.6f, 0.7f, 8.0f};
+    const std::vector<uint8_t> states[2] = {record(valuesA), record(valuesB)};
+
+    constexpr uint32_t kFrames = 32, kBlocks = 20000;
+    Stereo in = noise(kFrames, 9);
+    std::vector<Stereo> played(kBlocks, Stereo(kFrames));
+    MemoryIStream first(states[0]);
+    ASSERT_TRUE(clap.state->load(clap.plugin, first.get()));
+    ASSERT_TRUE(clap.activate(48000.0, kFrames));
+    ASSERT_TRUE(clap.startProcessing());
+    // The main thread loads either state at random as fast as it can. Every
+    // 256th block waits for a load since the last wait, so that loads reach
+    // the audio however the threads are scheduled (even on one core).
+    std::atomic<uint32_t> loads{0};
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        float *i[2], *o[2];
+        uint32_t seen = loads.load();
+        for (uint32_t b = 0; b < kBlocks; ++b) {
+            if (b % 256 == 0) {
+                while (loads.load() == seen)
+                    std::this_thread::yield();
+                seen = loads.load();
+            }
+            clap.process(channelsAt(in, 0, i), channelsAt(played[b], 0, o), kFrames);
+        }
+        done = true;
+    });
+    std::mt19937 rng(5);
+    for (uint32_t n = 1; !done.load(); ++n) {
+        MemoryIStream next(states[rng() % 2]);
+        if (!clap.state->load(clap.plugin, next.get())) ADD_FAILURE() << "a load was refused";
+        loads = n;
+    }
+    audio.join();
+    clap.stopProcessing();
+
+    // Each block against the same block at A and at B, in step.
+    ClapInstance atA(module, host), atB(module, host);
+    ClapInstance* const refs[2] = {&atA, &atB};
+    Stereo expected[2] = {Stereo(kFrames), Stereo(kFrames)};
+    for (int s = 0; s < 2; ++s) {
+        MemoryIStream r(states[s]);
+        ASSERT_TRUE(refs[s]->state->load(refs[s]->plugin, r.get()));
+        ASSERT_TRUE(refs[s]->activate(48000.0, kFrames));
+        ASSERT_TRUE(refs[s]->startProcessing());
+    }
+    int mixed = 0, atEither[2] = {0, 0};
+    for (uint32_t b = 0; b < kBlocks; ++b) {
+        float *i[2], *o[2];
+        bool same[2];
+        for (int s = 0; s < 2; ++s) {
+            refs[s]->process(channelsAt(in, 0, i), channelsAt(expected[s], 0, o), kFrames);
+            same[s] = firstDifference(expected[s], played[b]) == -1;
+            atEither[s] += same[s];
+        }
+        mixed += !same[0] && !same[1];
+    }
+    EXPECT_EQ(mixed, 0) << "blocks that played parts of both states, of " << kBlocks;
+    EXPECT_GT(atEither[1], 0) << "the loads never reached the audio";
+    for (ClapInstance* r : refs)
+        r->stopProcessing();
+}

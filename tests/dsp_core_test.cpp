@@ -12,9 +12,9 @@
 #include <random>
 #include <string>
 #include <vector>
-#include <xmmintrin.h>
 
 #include "dsp/tremolo_core.h"
+#include "tests/flush_mode.h"
 #include "tests/reference_dsp.h"
 #include "tests/stereo_signal.h"
 
@@ -38,8 +38,8 @@ void apply(const Settings& s, ReferenceTremolo& model) {
 
 // The input through a core and a kernel in blocks of the given sizes
 // (cycled), in place or into other buffers.
-Stereo run(Kernel kernel, TremoloCore& core, const Stereo& in, const std::vector<int32_t>& blocks,
-           bool inPlace) {
+Stereo run(Implementation kernel, TremoloCore& core, const Stereo& in,
+           const std::vector<int32_t>& blocks, bool inPlace) {
     const size_t frames = in.left.size();
     Stereo out = inPlace ? in : Stereo(frames, 12345.0f);
     size_t pos = 0;
@@ -89,9 +89,10 @@ TEST(LoopOfRecord, MatchesTheModelInAnyBlocking) {
             TremoloCore core;
             ReferenceTremolo model;
             apply(s, core), apply(s, model);
-            EXPECT_EQ(firstDifference(run(Kernel::loopOfRecord, core, in, kBlockings[b], b % 2),
-                                      expected(model, in)),
-                      -1)
+            EXPECT_EQ(
+                firstDifference(run(Implementation::loopOfRecord, core, in, kBlockings[b], b % 2),
+                                expected(model, in)),
+                -1)
                 << "speed " << s.speed << " mode " << s.mode << " blocking " << b;
         }
 }
@@ -102,28 +103,21 @@ TEST(LoopOfRecord, RestartStartsBothOscillatorsAgain) {
     const Stereo in = noise(7001, 43);
     TremoloCore core;
     apply(kCases[0], core);
-    const Stereo first = run(Kernel::loopOfRecord, core, in, {512}, false);
-    run(Kernel::loopOfRecord, core, in, {333}, true); // somewhere else in both periods
+    const Stereo first = run(Implementation::loopOfRecord, core, in, {512}, false);
+    run(Implementation::loopOfRecord, core, in, {333}, true); // somewhere else in both periods
     core.restart();
-    EXPECT_EQ(firstDifference(run(Kernel::loopOfRecord, core, in, {1000}, false), first), -1);
+    EXPECT_EQ(firstDifference(run(Implementation::loopOfRecord, core, in, {1000}, false), first),
+              -1);
 }
 
-// The processor's flush-to-zero and denormals-are-zero modes, for the life of
-// the object, as a host's audio thread may run.
-class FlushedSubnormals {
-public:
-    FlushedSubnormals() : saved(_mm_getcsr()) { _mm_setcsr(saved | 0x8040); }
-    ~FlushedSubnormals() { _mm_setcsr(saved); }
-
-private:
-    unsigned saved;
-};
-
-std::string nameOf(Kernel kernel) {
-    return kernel == Kernel::sse ? "sse" : kernel == Kernel::avx2 ? "avx2" : "loop_of_record";
+std::string nameOf(Implementation kernel) {
+    return kernel == Implementation::sse    ? "sse"
+           : kernel == Implementation::avx2 ? "avx2"
+           : kernel == Implementation::neon ? "neon"
+                                            : "loop_of_record";
 }
 
-class FastKernel : public testing::TestWithParam<Kernel> {
+class FastKernel : public testing::TestWithParam<Implementation> {
 protected:
     void SetUp() override {
         if (!fastKernel(GetParam())) GTEST_SKIP() << "no " << nameOf(GetParam()) << " here";
@@ -135,7 +129,7 @@ protected:
         TremoloCore fast, record;
         apply(s, fast), apply(s, record);
         return firstDifference(run(GetParam(), fast, in, blocks, inPlace),
-                               run(Kernel::loopOfRecord, record, in, blocks, inPlace));
+                               run(Implementation::loopOfRecord, record, in, blocks, inPlace));
     }
 };
 
@@ -167,7 +161,7 @@ TEST_P(FastKernel, MatchesTheLoopOfRecordAsSpeedsChangeBetweenBlocks) {
         const std::vector<int32_t> size = {int32_t(1 + rng() % 700)};
         const bool inPlace = block % 2;
         ASSERT_EQ(firstDifference(run(GetParam(), fast, in, size, inPlace),
-                                  run(Kernel::loopOfRecord, record, in, size, inPlace)),
+                                  run(Implementation::loopOfRecord, record, in, size, inPlace)),
                   -1)
             << "block " << block << " speeds " << tSpeed << " " << pSpeed;
     }
@@ -176,7 +170,7 @@ TEST_P(FastKernel, MatchesTheLoopOfRecordAsSpeedsChangeBetweenBlocks) {
 // With subnormals flushed, tiny speeds step the phases differently, and the
 // kernels follow.
 TEST_P(FastKernel, MatchesTheLoopOfRecordWithSubnormalsFlushed) {
-    FlushedSubnormals flushed;
+    FlushMode flushed(kFlushBoth);
     const Settings cases[] = {
         {1, 1e-44f, 1, 3e-39f, 1, 7},
         {1, 1e-39f, 1, 1e-44f, 0.5f, 10},
@@ -194,7 +188,11 @@ TEST_P(FastKernel, MatchesTheLoopOfRecordWithSubnormalsFlushed) {
 
 uintptr_t stackPointer() {
     uintptr_t sp;
+#if defined(__aarch64__)
+    asm volatile("mov %0, sp" : "=r"(sp));
+#else
     asm volatile("mov %%rsp, %0" : "=r"(sp));
+#endif
     return sp;
 }
 
@@ -228,18 +226,23 @@ TEST_P(FastKernel, MatchesTheLoopOfRecordAtBothStackPhases) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, FastKernel, testing::Values(Kernel::sse, Kernel::avx2),
-                         [](const testing::TestParamInfo<Kernel>& info) {
+INSTANTIATE_TEST_SUITE_P(Kernels, FastKernel,
+                         testing::Values(Implementation::sse, Implementation::avx2,
+                                         Implementation::neon),
+                         [](const testing::TestParamInfo<Implementation>& info) {
                              return nameOf(info.param);
                          });
 
 // The kernel process runs is one of these, so what holds for them holds for
 // it; and it is the one this build picks.
 TEST(TremoloCore, ProcessRunsTheFastestKernel) {
-#ifdef DARURIV_EXPECT_SSE
-    EXPECT_EQ(fastestKernel(), Kernel::sse);
+#if defined(DARURIV_EXPECT_SSE)
+    EXPECT_EQ(fastestImplementation(), Implementation::sse);
+#elif defined(__aarch64__)
+    EXPECT_EQ(fastestImplementation(), Implementation::neon);
 #else
-    EXPECT_EQ(fastestKernel(), fastKernel(Kernel::avx2) ? Kernel::avx2 : Kernel::sse);
+    EXPECT_EQ(fastestImplementation(),
+              fastKernel(Implementation::avx2) ? Implementation::avx2 : Implementation::sse);
 #endif
     const Stereo in = noise(3001, 59);
     TremoloCore chosen, record;
@@ -248,7 +251,8 @@ TEST(TremoloCore, ProcessRunsTheFastestKernel) {
     const float* inputs[2] = {in.left.data(), in.right.data()};
     float* outputs[2] = {out.left.data(), out.right.data()};
     chosen.process(inputs, outputs, int32_t(in.left.size()));
-    EXPECT_EQ(firstDifference(out, run(Kernel::loopOfRecord, record, in, {3001}, false)), -1);
+    EXPECT_EQ(firstDifference(out, run(Implementation::loopOfRecord, record, in, {3001}, false)),
+              -1);
 }
 
 } // namespace

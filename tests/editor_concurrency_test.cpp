@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "editor/SDEditor.h"
+#include "effect/SDEditor.h"
 #include "effect/ADelay.h"
 #include "tests/gui_expected.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editor/SDEditor.h"
+#include "effect/SDEditor.h"
 #include "effect/ADelay.h"
 #include "tests/gui_expected.h"
 

@@ -62,7 +62,8 @@ if(WIN32)
 endif()
 if(NOT WIN32)
   if(XVFB_RUN)
-    set(xvfb ${XVFB_RUN} -a -s "-screen 0 1024x768x24")
+    # A cross build's test program runs under its emulator, on the server.
+    set(xvfb ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${CMAKE_CROSSCOMPILING_EMULATOR})
     add_test(NAME gui_host_test_xvfb
       COMMAND ${xvfb} $<TARGET_FILE:gui_host_test> $<TARGET_FILE:Daruriv>)
     add_test(NAME editor_lifecycle_host_test_xvfb

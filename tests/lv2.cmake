@@ -29,9 +29,10 @@ if(TARGET daruriv_lv2)
   endif()
 endif()
 
-# lv2apply against daruriv-render; lv2_validate and lv2info on the Turtle.
+# lv2apply against daruriv-render; lv2_validate and lv2info on the Turtle. The
+# build machine's lv2apply cannot load the plug-in of a cross build.
 find_program(DARURIV_LV2APPLY lv2apply)
-if(TARGET daruriv_lv2 AND DARURIV_LV2APPLY AND DARURIV_TOOLS)
+if(TARGET daruriv_lv2 AND DARURIV_LV2APPLY AND DARURIV_TOOLS AND NOT CMAKE_CROSSCOMPILING)
   pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
   add_executable(lv2_tools_test lv2_tools_test.cpp child_process.cpp)
   target_include_directories(lv2_tools_test PRIVATE ${CMAKE_SOURCE_DIR})

@@ -16,10 +16,10 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include <xmmintrin.h>
 
 #include "dsp/oscillator.h"
 #include "dsp/phase_runs.h"
+#include "tests/flush_mode.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ private:
     }
 
     float increment, length;
-    PhaseGroups groups;
+    PhaseRunPlanner groups;
     Tally& tally;
 };
 
@@ -147,18 +147,6 @@ void expectClean(const Tally& tally) {
     EXPECT_GT(tally.exactWraps, 0u);
     EXPECT_GT(tally.runs, tally.starts / 4) << tally.runs << " of " << tally.starts;
 }
-
-// The processor's flush-to-zero (FTZ) and denormals-are-zero (DAZ) modes,
-// for the life of the object.
-class FlushMode {
-public:
-    explicit FlushMode(unsigned bits) : saved(_mm_getcsr()) { _mm_setcsr(saved | bits); }
-    ~FlushMode() { _mm_setcsr(saved); }
-
-private:
-    unsigned saved;
-};
-constexpr unsigned kFtz = 0x8000, kDaz = 0x0040;
 
 void add(Tally& to, const Tally& from) {
     to.starts += from.starts, to.runs += from.runs;
@@ -228,11 +216,11 @@ TEST(PhaseRuns, MatchSingleStepsForTinyAndSubnormalIncrements) {
 // A host may run its audio thread with subnormals flushed; a subnormal phase
 // then steps differently, and the runs must follow.
 TEST(PhaseRuns, MatchSingleStepsWhenSubnormalsAreFlushed) {
-    for (unsigned mode : {kFtz | kDaz, kFtz, kDaz}) {
+    for (unsigned mode : kFlushModes) {
         FlushMode flush(mode);
         Tally tally;
         sweepTiny(tally);
-        if (mode == (kFtz | kDaz)) sweepSpeeds(tally, mode);
+        if (mode == kFlushBoth) sweepSpeeds(tally, mode);
         EXPECT_TRUE(tally.failure.empty()) << "mode " << mode << ": " << tally.failure;
     }
 }

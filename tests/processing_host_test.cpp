@@ -8,9 +8,9 @@
 #include <random>
 #include <thread>
 #include <vector>
-#include <xmmintrin.h>
 
 #include "tests/effect_fixture.h"
+#include "tests/flush_mode.h"
 #include "tests/reference_dsp.h"
 #include "tests/stereo_signal.h"
 
@@ -295,8 +295,7 @@ TEST_F(Processing, ChangesBetweenBlocksMatchTheModel) {
 // A host may process with the processor flushing subnormals to zero; tiny
 // speeds then step the phases differently, and the module follows.
 TEST_F(Processing, FlushedSubnormalsMatchTheModel) {
-    const unsigned saved = _mm_getcsr();
-    _mm_setcsr(saved | 0x8040); // flush-to-zero, denormals-are-zero
+    FlushMode flushed(kFlushBoth);
     const Settings cases[] = {
         {1, 1e-44f, 1, 3e-39f, 1, 7},
         {1, 1e-39f, 1, 1e-44f, 0.5f, 10},
@@ -311,7 +310,6 @@ TEST_F(Processing, FlushedSubnormalsMatchTheModel) {
         Stereo want = expected(in);
         EXPECT_EQ(firstDifference(out, want), -1) << s.speed << " " << s.pannerSpeed;
     }
-    _mm_setcsr(saved);
 }
 
 // Two instances made on two threads at the same moment, as a host that loads

@@ -4,7 +4,7 @@
 
 #include "vst/aeffeditor.h"
 #include "vst/dispatch_table.h"
-#include "text/value_text.h"
+#include "text/number_text.h"
 
 namespace {
 

@@ -3,11 +3,8 @@
 # faults on half of the calls, and the AVX2 kernel must not have one. The DLL
 # must hold AVX2 code at all, or the check would prove nothing.
 # Called with -DMODULE=<file> -DOBJDUMP=<objdump>
-execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${MODULE}
-  OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "objdump failed on ${MODULE}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/disassemble.cmake)
+disassemble(dump)
 string(REGEX MATCHALL "[^\n]*%ymm[^\n]*" wide "${dump}")
 list(LENGTH wide count)
 if(count EQUAL 0)

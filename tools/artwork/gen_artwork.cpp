@@ -590,68 +590,52 @@ void paintJewel(cairo_t* cr) {
 
 // ---------------------------------------------------------------- lettering
 
-struct TextBox {
-    const char* text;
-    const char* family;
-    int left, top, right, bottom; // inclusive pixel box of the ink
-};
+// The panel's print: the knobs' labels in DejaVu Sans, the columns' names and
+// the lamps' rates in its condensed face.
+constexpr const char* kKnobLabelFont = "DejaVu Sans";
+constexpr const char* kNarrowFont = "DejaVu Sans Condensed";
 
-// Scales the font so the ink of `t` fills its box, and fills the outline.
-void fitText(cairo_t* cr, const TextBox& t) {
-    cairo_select_font_face(cr, t.family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+// Scales the font so the ink of the label fills its box, and adds its outline
+// to the path.
+void fitText(cairo_t* cr, const PrintedLabel& label, const char* family) {
+    cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 100);
     cairo_text_extents_t e;
-    cairo_text_extents(cr, t.text, &e);
-    const double sx = (t.right + 1 - t.left) / e.width, sy = (t.bottom + 1 - t.top) / e.height;
+    cairo_text_extents(cr, label.text, &e);
+    const double sx = (label.right + 1 - label.left) / e.width;
+    const double sy = (label.bottom + 1 - label.top) / e.height;
     cairo_matrix_t m;
     cairo_matrix_init_scale(&m, 100 * sx, 100 * sy);
     cairo_set_font_matrix(cr, &m);
-    cairo_move_to(cr, t.left - e.x_bearing * sx, t.top - e.y_bearing * sy);
-    cairo_text_path(cr, t.text);
+    cairo_move_to(cr, label.left - e.x_bearing * sx, label.top - e.y_bearing * sy);
+    cairo_text_path(cr, label.text);
 }
 
-const TextBox kLabels[] = {
-    {"Tremolo", "DejaVu Sans Condensed", 88, 78, 164, 102},
-    {"DEPTH", "DejaVu Sans", 49, 129, 94, 141},
-    {"SPEED", "DejaVu Sans", 49, 205, 93, 217},
-    {"DEPTH", "DejaVu Sans", 158, 129, 203, 141},
-    {"SPEED", "DejaVu Sans", 157, 205, 202, 217},
-    {"MIX", "DejaVu Sans", 117, 255, 139, 267},
-    {"Panner", "DejaVu Sans Condensed", 162, 280, 203, 296},
-    {"44.1", "DejaVu Sans Condensed", 46, 328, 64, 335},
-    {"48", "DejaVu Sans Condensed", 79, 328, 90, 335},
-    {"88.2", "DejaVu Sans Condensed", 158, 328, 178, 335},
-    {"96", "DejaVu Sans Condensed", 191, 328, 202, 335},
-};
-
-// Thin white brackets that group the labels (pixel-centred for crisp lines).
+// Thin white brackets that group the labels.
 void paintBrackets(cairo_t* cr) {
     cairo_set_line_width(cr, 1);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-    // From the title down to the tremolo column.
-    cairo_move_to(cr, 84.0, 90.5);
-    cairo_line_to(cr, 75.5, 90.5);
-    cairo_line_to(cr, 75.5, 124.0);
-    // Joining the tremolo column's two labels.
-    cairo_move_to(cr, 98.0, 136.5);
-    cairo_line_to(cr, 113.5, 136.5);
-    cairo_line_to(cr, 113.5, 211.5);
-    cairo_line_to(cr, 97.0, 211.5);
-    // The panner column down to its name.
-    cairo_move_to(cr, 207.0, 136.5);
-    cairo_line_to(cr, 215.5, 136.5);
-    cairo_line_to(cr, 215.5, 288.5);
-    cairo_line_to(cr, 207.0, 288.5);
-    cairo_move_to(cr, 206.0, 211.5);
-    cairo_line_to(cr, 215.5, 211.5);
+    for (const KnobGroup& group : kKnobGroups)
+        for (const Bracket& bracket : group.brackets)
+            for (int32_t i = 0; i < bracket.numPoints; ++i) {
+                const BracketPoint& p = bracket.points[i];
+                if (i == 0)
+                    cairo_move_to(cr, p.x, p.y);
+                else
+                    cairo_line_to(cr, p.x, p.y);
+            }
     setColor(cr, kInk, 0.9);
     cairo_stroke(cr);
 }
 
 void paintLabels(cairo_t* cr) {
-    for (const TextBox& t : kLabels)
-        fitText(cr, t);
+    for (const KnobGroup& group : kKnobGroups)
+        fitText(cr, group.name, kNarrowFont);
+    for (const ControlPlace& p : kKnobPlaces)
+        fitText(cr, p.label, kKnobLabelFont);
+    for (const ControlPlace& p : kLampPlaces)
+        fitText(cr, p.label, kNarrowFont);
     // A faint shadow lifts the print off the brushed grain.
     cairo_path_t* ink = cairo_copy_path(cr);
     cairo_new_path(cr);

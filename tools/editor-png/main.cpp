@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/SDEditor.h"
+#include "effect/SDEditor.h"
 #include "effect/ADelay.h"
 #include "info/factory_programs.h"
 #include "tools/cli/command_line.h"

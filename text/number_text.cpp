@@ -1,4 +1,4 @@
-#include "text/value_text.h"
+#include "text/number_text.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "editor/aeffguieditor.h"
+#include "effect/aeffguieditor.h"
 #include "editor/panel.h"
 #include "gui/ccontrol.h"
 

@@ -22,7 +22,7 @@ public:
     bool onKeyDown(VstKeyCode& keyCode) override;
     bool onKeyUp(VstKeyCode& keyCode) override;
     bool setKnobMode(int32_t val) override;
-    bool destroyEffectLater() override { return waitForInput(); }
+    bool destroyEffectLater() override { return deferToEndOfInput(); }
 
     // The effect calls this after storing a parameter, from any thread.
     virtual void setParameter(int32_t /*index*/, float /*value*/) {}

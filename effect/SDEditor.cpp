@@ -1,4 +1,4 @@
-#include "editor/SDEditor.h"
+#include "effect/SDEditor.h"
 
 // The panel's verbs: a user's edit goes to the host through the effect's
 // automated path, bracketed by begin and end; while a control follows the

@@ -1,4 +1,4 @@
-#include "editor/aeffguieditor.h"
+#include "effect/aeffguieditor.h"
 
 #include "gui/canimknob.h"
 #include "gui/platform.h"
