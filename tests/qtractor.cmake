@@ -20,8 +20,8 @@ if(NOT WIN32 AND DARURIV_TOOLS AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
     add_test(NAME qtractor_${name}_host_test COMMAND ${qtractor_dir}/qtractor_test.sh ${arguments})
     add_test(NAME qtractor_${name}_keys_test
       COMMAND ${qtractor_dir}/qtractor_keys_test.sh ${arguments})
-    # One at a time: JACK admits only a few servers on a machine.
+    # One at a time: JACK admits only eight servers on a machine.
     set_tests_properties(qtractor_${name}_host_test qtractor_${name}_keys_test
-      PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK jack)
+      PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RESOURCE_LOCK jack)
   endwhile()
 endif()

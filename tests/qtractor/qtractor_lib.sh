@@ -27,6 +27,8 @@ skip() {
 end_test() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  # What JACK leaves of clients that ended with their server.
+  [ -z "${JACK_DEFAULT_SERVER:-}" ] || rm -f /dev/shm/jack_sem.*_"${JACK_DEFAULT_SERVER}"_*
   if [ -n "${KEEP:-}" ]; then echo "KEEP: the session, logs and pictures are in $work"; else rm -rf "$work"; fi
 }
 fail() {
@@ -49,10 +51,10 @@ start_display_and_jack() {
   [ -s "$work/display" ] || fail "Xvfb did not start"
   export DISPLAY=:$(head -1 "$work/display")
   export JACK_DEFAULT_SERVER=daruriv-qtractor-$$ JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
-  # JACK runs only a few servers on a machine at once: one that finds no
-  # room waits for another to end.
+  # JACK runs only eight servers on a machine at once: one that finds no
+  # room waits a few minutes for another to end.
   local jack
-  for _ in $(seq 60); do
+  for _ in $(seq 200); do
     jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$work/jack.log" 2>&1 &
     jack=$!
     for _ in $(seq 100); do
