@@ -2,9 +2,11 @@
 # own for each test: an edit in each format's window through save and reopen,
 # and Qtractor's shortcuts after a click in the window. Skipped where Qtractor
 # or Xvfb, JACK, xdotool or ImageMagick is missing. Qtractor loads the plug-in
-# itself, so a build whose plug-in needs a sanitizer runtime leaves them out.
+# itself, so a build whose plug-in needs a sanitizer runtime leaves them out,
+# and so does a cross build, whose plug-in is for another processor.
 # daruriv-editor-png draws what the window must show.
-if(NOT WIN32 AND DARURIV_TOOLS AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+if(NOT WIN32 AND DARURIV_TOOLS AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize"
+   AND NOT CMAKE_CROSSCOMPILING)
   set(qtractor_formats VST $<TARGET_FILE:Daruriv>)
   if(TARGET Daruriv-clap)
     list(APPEND qtractor_formats CLAP $<TARGET_FILE:Daruriv-clap>)
