@@ -27,8 +27,17 @@ open_plugin_window
 focus_main_window
 
 # Clicks on the panel away from its controls, which change nothing that
-# Qtractor would save.
-click_panel() { xdotool mousemove --window "$window" 20 100 click 1; }
+# Qtractor would save. The CLAP window takes the focus with it: the keys wait
+# until it has.
+click_panel() {
+  xdotool mousemove --window "$window" 20 100 click 1
+  [ "$kind" = CLAP ] || return 0
+  for _ in $(seq 100); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((window))" ] && return
+    sleep 0.1
+  done
+  fail "a click in the CLAP window did not give it the keyboard focus"
+}
 click_panel
 [[ "$(main_title)" == *"[modified]"* ]] || fail "Qtractor has nothing to save: $(main_title)"
 xdotool key ctrl+s
