@@ -71,9 +71,9 @@ start_display_and_jack() {
 }
 
 # Qtractor's settings and plug-in folders in a home of its own, holding only
-# the plug-in under test: no autosave, the plug-in dialog on its format and
-# name, and no window opened by itself when a plug-in is added. The name is
-# the one that Qtractor lists and titles the plug-in's windows with.
+# the plug-in under test: no autosave, and the plug-in dialog on its format
+# and name. The name is the one that Qtractor lists and titles the plug-in's
+# windows with (another plug-in's, to compare a peer by hand).
 configure_qtractor() { # kind plugin [name]
   local kind=$1 plugin=$2
   plugin_name=${3:-Daruriv 64}
@@ -82,7 +82,6 @@ configure_qtractor() { # kind plugin [name]
   mkdir -p "$XDG_CONFIG_HOME/rncbc.org" "$XDG_RUNTIME_DIR" "$work/plugins"
   chmod 700 "$XDG_RUNTIME_DIR"
   cp -r "$plugin" "$work/plugins/"
-  plugin_file=$work/plugins/$(basename "$plugin")
   export LV2_PATH=$work/plugins CLAP_PATH=$work/plugins LXVST_PATH=$work/plugins VST_PATH=$work/plugins
   local type
   case $kind in # the place of the format in the plug-in dialog's list
@@ -91,8 +90,8 @@ configure_qtractor() { # kind plugin [name]
   LV2) type=5 qtractor_type=LV2 ;;
   *) fail "unknown format $kind" ;;
   esac
-  # OpenEditor=false: a double click in the plug-in list opens Qtractor's own
-  # form of the parameters, and an added plug-in opens no window.
+  # OpenEditor=false: an added plug-in shows Qtractor's own form of its
+  # parameters, not its window (add_plugin closes the form).
   cat >"$XDG_CONFIG_HOME/rncbc.org/Qtractor.conf" <<EOF
 [AutoSave]
 Enabled=false
