@@ -7,8 +7,15 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/deps.sh build
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDARURIV_TESTS=OFF -DDARURIV_BENCH=OFF >/dev/null
-cmake --build build -j"$(nproc)"
+# One configuration for build/: a folder that ./test.sh or a build by hand
+# set up keeps its tests (so its ctest still finds them); a new one is made
+# without. Either way only the plug-ins and the tools are built.
+if [ -f build/CMakeCache.txt ]; then
+  cmake -S . -B build >/dev/null
+else
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDARURIV_TESTS=OFF -DDARURIV_BENCH=OFF >/dev/null
+fi
+cmake --build build -j"$(nproc)" --target plugins
 
 installed=()
 mkdir -p "$HOME/.vst"

@@ -12,14 +12,20 @@ scripts/deps.sh all
 # Warnings as errors here and in CI; a user's build (quickstart.sh) keeps them warnings.
 werror=ON
 
+# A build that fails stops the run, and says which.
 configure() { # dir, extra cmake arguments...
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DDARURIV_WERROR="$werror" "$@" >/dev/null
-  cmake --build "$dir" -j"$jobs"
+  echo "=== building $dir"
+  if ! cmake -S . -B "$dir" -DDARURIV_WERROR="$werror" "$@" >/dev/null ||
+    ! cmake --build "$dir" -j"$jobs"; then
+    echo "=== building $dir: FAILED"
+    exit 1
+  fi
 }
 
 status=0
+failed=()
 run() { # label, command...
   local label=$1
   shift
@@ -27,12 +33,13 @@ run() { # label, command...
   if ! "$@"; then
     echo "=== $label: FAILED"
     status=1
+    failed+=("$label")
   fi
 }
 
 # Tests and benchmark on, also in a build folder that quickstart.sh configured.
 configure build -DCMAKE_BUILD_TYPE=Release -DDARURIV_TESTS=ON -DDARURIV_BENCH=ON
-run "Linux" xvfb-run -a ctest --test-dir build --output-on-failure -j"$jobs"
+run "Linux" xvfb-run -a ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs"
 # The .deb unpacked as dpkg lays it out; host tests against the installed module.
 run "Linux package (.deb)" scripts/check-package.sh deb build
 
@@ -44,14 +51,14 @@ configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDARURIV_BENCH=OFF \
   -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow"
 # The module is loaded into test programs that carry the sanitizer runtime.
 run "Linux, ASan+UBSan" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  xvfb-run -a ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  xvfb-run -a ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs"
 
 tsan="-fsanitize=thread"
 configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDARURIV_BENCH=OFF -DDARURIV_TOOLS=OFF \
   -DCMAKE_C_FLAGS="$tsan" -DCMAKE_CXX_FLAGS="$tsan" \
   -DCMAKE_EXE_LINKER_FLAGS="$tsan" -DCMAKE_MODULE_LINKER_FLAGS="$tsan"
 run "Linux, TSan" env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir build-tsan --output-on-failure -R 'concurrency|processing'
+  ctest --test-dir build-tsan --output-on-failure --no-tests=error -R 'concurrency|processing'
 
 # Coverage-guided fuzzing for a fixed minute from the seeds in fuzz/corpus; a
 # finding fails the run and leaves its input in build-fuzz/.
@@ -79,7 +86,7 @@ trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 wineboot -i >/dev/null 2>&1 || true
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev/null 2>&1
 wineserver -k 2>/dev/null || true
-run "Windows DLL under Wine" env -u DISPLAY ctest --test-dir build-win --output-on-failure
+run "Windows DLL under Wine" env -u DISPLAY ctest --test-dir build-win --output-on-failure --no-tests=error
 run "Windows package (zip)" env -u DISPLAY scripts/check-package.sh zip build-win
 
 # 64-bit ARM: the cross build, its tests under qemu (the window tests on Xvfb,
@@ -88,12 +95,21 @@ if command -v qemu-aarch64-static >/dev/null; then
   arm64_start=$SECONDS
   configure build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
     -DCMAKE_BUILD_TYPE=Release -DDARURIV_BENCH=OFF -DDARURIV_REFERENCE_BUILD="$PWD/build"
-  run "64-bit ARM under qemu" xvfb-run -a ctest --test-dir build-arm64 --output-on-failure -j"$jobs"
+  run "64-bit ARM under qemu" xvfb-run -a ctest --test-dir build-arm64 --output-on-failure --no-tests=error -j"$jobs"
   run "64-bit ARM package (.deb)" scripts/check-package.sh deb build-arm64 build
   echo "=== 64-bit ARM: $((SECONDS - arm64_start)) s"
 else
   echo "=== 64-bit ARM: skipped, no qemu-aarch64-static (scripts/deps.sh arm64)"
 fi
 
-if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some test suites FAILED."; fi
+# ctest shows a skip as "Skipped" (or not at all for a case of a test
+# program): the tests' own words say why.
+for dir in build build-asan build-tsan build-win build-arm64; do scripts/skips.sh "$dir"; done
+
+if [ $status -eq 0 ]; then
+  echo "All test suites passed."
+else
+  echo "These test suites FAILED:"
+  printf '  %s\n' "${failed[@]}"
+fi
 exit $status

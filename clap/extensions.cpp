@@ -56,12 +56,20 @@ bool paramValue(const clap_plugin* plugin, clap_id id, double* value) {
     return true;
 }
 
-bool paramValueToText(const clap_plugin*, clap_id id, double value, char* text, uint32_t capacity) {
-    return valueToText(id, value, text, capacity);
+// The speeds' Hz follow the rate the host activated the instance at, and the
+// lamp lit now.
+RateSetting rateSetting(const clap_plugin* plugin) {
+    const ClapEffect& effect = ClapEffect::of(plugin);
+    return {effect.sampleRate(), rateModeFromFloat(effect.currentValue(kSampleRate))};
 }
 
-bool paramTextToValue(const clap_plugin*, clap_id id, const char* text, double* value) {
-    return value && textToValue(id, text, *value);
+bool paramValueToText(const clap_plugin* plugin, clap_id id, double value, char* text,
+                      uint32_t capacity) {
+    return valueToText(id, value, rateSetting(plugin), text, capacity);
+}
+
+bool paramTextToValue(const clap_plugin* plugin, clap_id id, const char* text, double* value) {
+    return value && textToValue(id, text, rateSetting(plugin), *value);
 }
 
 void paramFlush(const clap_plugin* plugin, const clap_input_events* in,

@@ -19,8 +19,8 @@ bool pluginInit(const clap_plugin* plugin) {
 void pluginDestroy(const clap_plugin* plugin) {
     ClapEffect::of(plugin).destroy();
 }
-bool pluginActivate(const clap_plugin* plugin, double, uint32_t, uint32_t) {
-    return ClapEffect::of(plugin).activate();
+bool pluginActivate(const clap_plugin* plugin, double sampleRate, uint32_t, uint32_t) {
+    return ClapEffect::of(plugin).activate(sampleRate);
 }
 void pluginDeactivate(const clap_plugin* plugin) {
     ClapEffect::of(plugin).deactivate();
@@ -63,7 +63,9 @@ const void* pluginGetExtension(const clap_plugin*, const char* id) {
         if (std::strcmp(id, e.id) == 0) return e.table;
     return nullptr;
 }
-void pluginOnMainThread(const clap_plugin*) {}
+void pluginOnMainThread(const clap_plugin* plugin) {
+    ClapEffect::of(plugin).onMainThread();
+}
 
 template <class Table> const Table* hostExtension(const clap_host* host, const char* id) {
     return host->get_extension ? static_cast<const Table*>(host->get_extension(host, id)) : nullptr;
@@ -137,14 +139,26 @@ bool ClapEffect::init() {
     if (!hostPresetLoad)
         hostPresetLoad = hostExtension<clap_host_preset_load>(host, kClapExtPresetLoadCompat);
     hostTimers = hostExtension<clap_host_timer_support>(host, kClapExtTimerSupport);
+    textsMode = rateModeFromFloat(currentValue(kSampleRate));
     return true;
 }
 
 // Each activation starts the oscillators afresh.
-bool ClapEffect::activate() {
+bool ClapEffect::activate(double rate) {
     core.restart();
     active = true;
+    activeRate = rate;
+    tellTextsIfChanged();
     return true;
+}
+
+void ClapEffect::tellTextsIfChanged() {
+    const CFrame::Delivery hostMayCloseUs; // inside rescan
+    const int32_t mode = rateModeFromFloat(currentValue(kSampleRate));
+    if (mode == textsMode && activeRate == textsRate) return;
+    textsMode = mode;
+    textsRate = activeRate;
+    if (hostParams && hostParams->rescan) hostParams->rescan(host, kClapParamRescanText);
 }
 
 void ClapEffect::deactivate() {
@@ -189,9 +203,12 @@ bool ClapEffect::loadState(const clap_istream& stream) {
     if (stream.read(&stream, &beyond, 1) > 0) return false;
     ParameterValues values;
     if (!readStateRecord(bytes, values)) return false;
-    const PendingValues::Batch batch(pending);
-    for (int32_t index = 0; index < kNumParams; ++index)
-        setFromMainThread(index, valueOf(values, index));
+    {
+        const PendingValues::Batch batch(pending);
+        for (int32_t index = 0; index < kNumParams; ++index)
+            setFromMainThread(index, valueOf(values, index));
+    }
+    tellTextsIfChanged();
     return true;
 }
 
@@ -229,7 +246,7 @@ bool ClapEffect::createWindow(const char* api, bool floating) {
     try {
         window.reset(new ClapWindow(
             {[this](int32_t index) { return currentValue(index); },
-             [this](const UserEdit& edit) { userEdit(edit); }, [this] { sendWaitingEdits(); },
+             [this](const UserEdit& edit) { userEdit(edit); }, [this] { moveWaitingEdits(); },
              [this](uint32_t periodMs, clap_id& id) { return registerTimer(periodMs, id); },
              [this](clap_id id) { unregisterTimer(id); }}));
     } catch (...) {
@@ -257,16 +274,27 @@ void ClapEffect::unregisterTimer(clap_id id) {
 }
 
 void ClapEffect::userEdit(const UserEdit& edit) {
+    const CFrame::Delivery hostMayCloseUs;
     if (edit.kind == UserEdit::change) {
-        const PendingValues::Batch batch(pending);
-        setFromMainThread(edit.index, edit.value);
+        {
+            const PendingValues::Batch batch(pending);
+            setFromMainThread(edit.index, edit.value);
+        }
+        if (edit.index == kSampleRate) tellTextsIfChanged();
     }
     edits.push(edit);
     askForFlush();
 }
 
-void ClapEffect::sendWaitingEdits() {
+void ClapEffect::moveWaitingEdits() {
+    const CFrame::Delivery hostMayCloseUs;
     if (edits.moveWaiting()) askForFlush();
+}
+
+// A host's event moved the lamp: its main thread tells the texts.
+void ClapEffect::askToTellTexts() {
+    if (rateModeMoved.exchange(false, std::memory_order_relaxed) && host->request_callback)
+        host->request_callback(host);
 }
 
 void ClapEffect::askForFlush() {
@@ -316,8 +344,11 @@ void ClapEffect::applyEvent(const clap_event_header& event) {
         return;
     const auto& change = reinterpret_cast<const clap_event_param_value&>(event);
     float plain = 0.0f;
-    if (plainValue(change.param_id, change.value, plain))
-        setValue(core.parameters, int32_t(change.param_id), plain);
+    if (!plainValue(change.param_id, change.value, plain)) return;
+    const int32_t index = int32_t(change.param_id);
+    if (index == kSampleRate && rateModeFromFloat(plain) != rateModeOf(core.parameters))
+        rateModeMoved.store(true, std::memory_order_relaxed);
+    setValue(core.parameters, index, plain);
 }
 
 void ClapEffect::applyEvents(const clap_input_events* in) {
@@ -356,14 +387,17 @@ clap_process_status ClapEffect::process(const clap_process& p) {
         done = at;
         applyEvent(*event);
     }
-    if (!audio) return p.frames_count == 0 ? kClapProcessContinue : kClapProcessError;
-    run(p, done, p.frames_count);
-    p.audio_outputs[0].constant_mask = 0;
-    return kClapProcessContinue;
+    if (audio) {
+        run(p, done, p.frames_count);
+        p.audio_outputs[0].constant_mask = 0;
+    }
+    askToTellTexts();
+    return audio || p.frames_count == 0 ? kClapProcessContinue : kClapProcessError;
 }
 
 void ClapEffect::flush(const clap_input_events* in, const clap_output_events* out) {
     pending.applyTo(core.parameters);
     tellHost(out);
     applyEvents(in);
+    askToTellTexts();
 }

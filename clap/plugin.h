@@ -46,8 +46,14 @@ public:
     bool init();
     // The host is done with the instance: deleted now, or once input unwinds.
     void destroy();
-    bool activate();
+    bool activate(double rate);
     void deactivate();
+    // The sample rate of the last activation; 0 before the first.
+    double sampleRate() const { return activeRate; }
+    // The speeds' texts follow the rate and the lit lamp: the host rescans
+    // them when either has changed since it last did.
+    void tellTextsIfChanged();
+    void onMainThread() { tellTextsIfChanged(); }
     // The value the host sees now: one waiting for the next block, if any.
     float currentValue(int32_t index) const;
     bool saveState(const clap_ostream& stream) const;
@@ -63,7 +69,7 @@ public:
     void userEdit(const UserEdit& edit);
     // The edits that found no room, into the queue as it empties. The host
     // may destroy the instance inside: nothing may follow a call of it.
-    void sendWaitingEdits();
+    void moveWaitingEdits();
     bool registerTimer(uint32_t periodMs, clap_id& id);
     void unregisterTimer(clap_id id);
 
@@ -84,6 +90,8 @@ private:
     // While processing, the next block tells the host; else it is asked to
     // flush. Nothing may follow a call of it.
     void askForFlush();
+    // Audio thread: the main thread is asked to tell the texts anew.
+    void askToTellTexts();
     void runAfterInput() override { delete this; }
 
     clap_plugin record;
@@ -92,6 +100,10 @@ private:
     const clap_host_preset_load* hostPresetLoad = nullptr;
     const clap_host_timer_support* hostTimers = nullptr;
     bool active = false; // read and written on the main thread only
+    double activeRate = 0.0; // main thread
+    double textsRate = 0.0;  // what the host's texts were last made at
+    int32_t textsMode = 0;
+    std::atomic<bool> rateModeMoved{false}; // by a host's event, for the main thread
     std::atomic<bool> processing{false};
 
     TremoloCore core;

@@ -8,6 +8,7 @@
 #   cmake -S . -B build-user -DDARURIV_VST_DIR=$HOME/.vst -DDARURIV_CLAP_DIR=$HOME/.clap \
 #     -DDARURIV_LV2_DIR=$HOME/.lv2
 #   cmake --install build-user --prefix ~/.local
+# `cmake --build BUILD --target uninstall` removes what the install put there.
 # `cpack` in the build folder makes a .deb; in a Windows build, a zip of the
 # DLL with the README and the licence.
 
@@ -28,6 +29,12 @@ else()
     endif()
   endforeach()
   install(FILES README.md DESTINATION share/doc/daruriv)
+  # `cmake --build BUILD --target uninstall` takes the last install from this
+  # folder away again, the bundle and documentation folders included.
+  add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+            -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
+    VERBATIM)
   install(FILES LICENSE DESTINATION share/doc/daruriv RENAME copyright)
 
   # daruriv_doc_file(output [TOOL tool SUMMARY text] [FROM file] DESTINATION dir):

@@ -236,9 +236,9 @@ template <bool kTremolo, bool kPanner>
 DARURIV_INLINE void processFrame(const float* inL, const float* inR, float* outL, float* outR,
                                  float tremoloValue, float pannerValue, const SharedValues& live) {
     Gains<float> f;
-    f.mix = live.mix.load(relaxed);
-    f.depth = kTremolo ? live.tremoloDepth.load(relaxed) : 0.0f;
-    f.amount = kPanner ? live.stereoPanner.load(relaxed) : 0.0f;
+    f.mix = live.mix().load(relaxed);
+    f.depth = kTremolo ? live.tremoloDepth().load(relaxed) : 0.0f;
+    f.amount = kPanner ? live.stereoPanner().load(relaxed) : 0.0f;
     f.tremoloValue = tremoloValue;
     f.pannerValue = pannerValue;
     float left = *inL, right = *inR;
@@ -264,11 +264,10 @@ template <> DARURIV_INLINE f8 splat<f8>(float x) {
 // order between the host's store and these loads, one read serves as well as
 // a read per frame (any frame of a group may be the first to see a change),
 // and costs a broadcast where eight reads cost eight inserts. The value is
-// the one kOffset bytes into the live values.
+// the parameter's word of the live values.
 template <class V> struct LiveLanes {
-    template <size_t kOffset> static DARURIV_INLINE V read(const SharedValues& live) {
-        const char* at = reinterpret_cast<const char*>(&live) + kOffset;
-        return splat<V>(reinterpret_cast<const std::atomic<float>*>(at)->load(relaxed));
+    template <int32_t kParameter> static DARURIV_INLINE V read(const SharedValues& live) {
+        return splat<V>(live.words[kParameter].load(relaxed));
     }
 };
 #ifdef DARURIV_AVX2_ASM
@@ -276,9 +275,11 @@ template <class V> struct LiveLanes {
 // holds where the values are: one aligned 32-bit load, as atomic as the
 // relaxed load, and kept in the loop as every read of a live value is.
 template <> struct LiveLanes<f8> {
-    template <size_t kOffset> static DARURIV_INLINE f8 read(const SharedValues& live) {
+    template <int32_t kParameter> static DARURIV_INLINE f8 read(const SharedValues& live) {
         f8 r;
-        asm volatile("vbroadcastss %c2(%1), %0" : "=x"(r) : "r"(&live), "i"(kOffset), "m"(live));
+        asm volatile("vbroadcastss %c2(%1), %0"
+                     : "=x"(r)
+                     : "r"(&live), "i"(byteOffsetOf(kParameter)), "m"(live));
         return r;
     }
 };
@@ -300,11 +301,9 @@ DARURIV_INLINE void processLanes(const float* inL, const float* inR, float* outL
                                  const V& tremoloValue, const V& pannerValue,
                                  const SharedValues& live) {
     Gains<V> f;
-    f.mix = LiveLanes<V>::template read<offsetof(SharedValues, mix)>(live);
-    f.depth =
-        kTremolo ? LiveLanes<V>::template read<offsetof(SharedValues, tremoloDepth)>(live) : V{};
-    f.amount =
-        kPanner ? LiveLanes<V>::template read<offsetof(SharedValues, stereoPanner)>(live) : V{};
+    f.mix = LiveLanes<V>::template read<kMix>(live);
+    f.depth = kTremolo ? LiveLanes<V>::template read<kTremoloDepth>(live) : V{};
+    f.amount = kPanner ? LiveLanes<V>::template read<kStereoPanner>(live) : V{};
     f.tremoloValue = tremoloValue;
     f.pannerValue = pannerValue;
     V left = loadLanes<V>(inL), right = loadLanes<V>(inR);

@@ -11,6 +11,10 @@ namespace {
 
 constexpr auto relaxed = std::memory_order_relaxed;
 
+// Each parameter has its reading in the block set-up (processWith) or here: a
+// new one needs its own.
+static_assert(kNumParams == 6, "a new parameter is read by the audio path");
+
 // Frame by frame: the tremolo, then the panner, each crossfaded with mix; each
 // oscillator's table entry is the one chosen after the previous frame. Every
 // operation is one single-precision rounding, in this order.
@@ -18,16 +22,16 @@ void runLoopOfRecord(const Block& b, Oscillator& tremolo, Oscillator& panner,
                      const SharedValues& live) {
     for (int32_t i = 0; i < b.frames; ++i) {
         float left = b.inL[i], right = b.inR[i];
-        const float mix = live.mix.load(relaxed);
+        const float mix = live.mix().load(relaxed);
         if (b.tremoloOn) {
-            float g = (1.0f - live.tremoloDepth.load(relaxed)) + tremolo.next();
+            float g = (1.0f - live.tremoloDepth().load(relaxed)) + tremolo.next();
             if (g > 1.0f) g = 1.0f;
             left = crossfade(left, g, mix);
             right = crossfade(right, g, mix);
         }
         if (b.pannerOn) {
             // Above 0 the left is attenuated, below 0 the right.
-            const float p = panner.next() * live.stereoPanner.load(relaxed);
+            const float p = panner.next() * live.stereoPanner().load(relaxed);
             float gainL = 1.0f, gainR = 1.0f;
             if (p > 0.0f) gainL = 1.0f - p;
             if (p < 0.0f) gainR = 1.0f + p;
@@ -87,10 +91,10 @@ KernelFunction kernelFunction(Implementation kernel) {
 } // namespace
 
 TremoloCore::TremoloCore() : tremoloTable(sineTable()), pannerTable(sineTable()) {
-    parameters.sampleRateMode.store(kRateModes[0].mode, relaxed);
+    setValue(parameters, kSampleRate, float(kRateModes[0].mode));
     // 1, 0.91875, 0.5, 0.459375: each the float nearest the ratio.
     for (int32_t i = 0; i < kNumRateModes; ++i)
-        rateFactors[i] = float(kRateModes[0].hostRate / kRateModes[i].hostRate);
+        rateFactors[i] = rateFactor(kRateModes[i].mode);
 }
 
 void TremoloCore::restart() {
@@ -112,11 +116,11 @@ bool processWith(Implementation kernel, TremoloCore& core, const float* const* i
     if (frames <= 0) return true;
     const SharedValues& values = core.parameters;
 
-    const int32_t mode = values.sampleRateMode.load(relaxed);
+    const int32_t mode = rateModeOf(values);
     const uint32_t slot = uint32_t(mode) - uint32_t(kRateModes[0].mode);
     const float factor = slot < uint32_t(kNumRateModes) ? core.rateFactors[slot] : 1.0f;
-    const float tremoloSpeed = values.tremoloSpeed.load(relaxed);
-    const float pannerSpeed = values.pannerSpeed.load(relaxed);
+    const float tremoloSpeed = values.tremoloSpeed().load(relaxed);
+    const float pannerSpeed = values.pannerSpeed().load(relaxed);
 
     // Strict tests: zero, negative and NaN values switch a path off.
     const Block block{inputs[0],
@@ -124,8 +128,8 @@ bool processWith(Implementation kernel, TremoloCore& core, const float* const* i
                       outputs[0],
                       outputs[1],
                       frames,
-                      values.tremoloDepth.load(relaxed) > 0.0f && tremoloSpeed > 0.0f,
-                      values.stereoPanner.load(relaxed) > 0.0f && pannerSpeed > 0.0f};
+                      values.tremoloDepth().load(relaxed) > 0.0f && tremoloSpeed > 0.0f,
+                      values.stereoPanner().load(relaxed) > 0.0f && pannerSpeed > 0.0f};
     if (!block.tremoloOn && !block.pannerOn) {
         copyChannels(block);
         return true;

@@ -8,8 +8,8 @@
 #include "dsp/kernels.h"
 #include "info/parameter_values.h"
 
-constexpr int32_t kTremoloTableSize = 18002;
-constexpr int32_t kPannerTableSize = 36004;
+constexpr int32_t kTremoloTableSize = kTremoloPeriod;
+constexpr int32_t kPannerTableSize = kPannerPeriod;
 
 class TremoloCore {
 public:

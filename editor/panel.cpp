@@ -48,17 +48,6 @@ private:
     CFrame* current;
 };
 
-CAnimKnob* Panel::*const Panel::kKnobFields[kNumKnobs] = {
-    &Panel::tremoloDepthKnob, &Panel::stereoPannerKnob, &Panel::tremoloSpeedKnob,
-    &Panel::pannerSpeedKnob,  &Panel::mixKnob,
-};
-COnOffButton* Panel::*const Panel::kLampFields[kNumLamps] = {
-    &Panel::rateLamp44k1,
-    &Panel::rateLamp48k,
-    &Panel::rateLamp88k2,
-    &Panel::rateLamp96k,
-};
-
 Panel::Panel(PanelFrontEnd frontEnd)
     : frontEnd(std::move(frontEnd)), backgroundBitmap(new CBitmap(kBitmapBackground)),
       knobBitmap(new CBitmap(kBitmapKnobStrip)), lampBitmap(new CBitmap(kBitmapRateLamp)) {}
@@ -95,7 +84,7 @@ void Panel::addControls(const ParameterValues& values, CControlListener* listene
     lampBitmap->setTransparentColor(colorOf(kLampKeyColor));
     if (!listener) listener = this;
     addKnobs(values, listener);
-    addLamps(values.sampleRateMode, listener);
+    addLamps(rateModeOf(values), listener);
     // Only now may values from other threads reach the controls.
     sharedFrame.store(frame);
 }
@@ -115,7 +104,7 @@ void Panel::addKnobs(const ParameterValues& values, CControlListener* listener) 
         const ControlPlace& place = kKnobPlaces[i];
         auto* knob = new CAnimKnob(rectOf(place), listener, place.tag, kKnobImages, kKnobImageSize,
                                    knobBitmap, CPoint(0, 0));
-        this->*kKnobFields[i] = knob;
+        knobs[i] = knob;
         knob->setValue(valueOf(values, place.tag));
         knob->setTransparency(true);
         frame->addView(knob);
@@ -127,7 +116,7 @@ void Panel::addLamps(int32_t rateMode, CControlListener* listener) {
         const ControlPlace& place = kLampPlaces[i];
         auto* lamp =
             new COnOffButton(rectOf(place), listener, place.tag, lampBitmap, kUpdateBeforeListener);
-        this->*kLampFields[i] = lamp;
+        rateLamps[i] = lamp;
         lamp->setValue(place.tag == rateMode ? 1.0f : 0.0f);
         frame->addView(lamp);
         lamp->setTransparency(true);
@@ -136,14 +125,14 @@ void Panel::addLamps(int32_t rateMode, CControlListener* listener) {
 
 CAnimKnob* Panel::knob(int32_t parameter) const {
     for (int32_t i = 0; i < kNumKnobs; ++i)
-        if (kKnobPlaces[i].tag == parameter) return this->*kKnobFields[i];
+        if (kKnobPlaces[i].tag == parameter) return knobs[i];
     return nullptr;
 }
 
 void Panel::showRateMode(int32_t rateMode) {
     if (!isRateMode(rateMode)) return; // the lamps keep the last valid mode
     for (int32_t i = 0; i < kNumLamps; ++i)
-        if (COnOffButton* lamp = this->*kLampFields[i])
+        if (COnOffButton* lamp = rateLamps[i])
             lamp->setValue(kLampPlaces[i].tag == rateMode ? 1.0f : 0.0f);
 }
 

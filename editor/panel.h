@@ -82,25 +82,24 @@ private:
     void showRateMode(int32_t rateMode);
 
     const PanelFrontEnd frontEnd;
-    // The controls are meaningful only while their frame exists.
-    CAnimKnob* tremoloDepthKnob = nullptr;
-    CAnimKnob* stereoPannerKnob = nullptr;
-    CAnimKnob* tremoloSpeedKnob = nullptr;
-    CAnimKnob* pannerSpeedKnob = nullptr;
-    CAnimKnob* mixKnob = nullptr;
+    // The controls, in the layout's order, are meaningful only while their
+    // frame exists; each has its name too.
+    CAnimKnob* knobs[kNumKnobs] = {};
+    CAnimKnob*& tremoloDepthKnob = knobs[knobSlotOf(kTremoloDepth)];
+    CAnimKnob*& stereoPannerKnob = knobs[knobSlotOf(kStereoPanner)];
+    CAnimKnob*& tremoloSpeedKnob = knobs[knobSlotOf(kTremoloSpeed)];
+    CAnimKnob*& pannerSpeedKnob = knobs[knobSlotOf(kPannerSpeed)];
+    CAnimKnob*& mixKnob = knobs[knobSlotOf(kMix)];
     CBitmap* backgroundBitmap;
     CBitmap* knobBitmap;
     CBitmap* lampBitmap;
-    COnOffButton* rateLamp44k1 = nullptr;
-    COnOffButton* rateLamp48k = nullptr;
-    COnOffButton* rateLamp88k2 = nullptr;
-    COnOffButton* rateLamp96k = nullptr;
+    COnOffButton* rateLamps[kNumLamps] = {};
+    COnOffButton*& rateLamp44k1 = rateLamps[lampSlotOf(kRateModes[0].mode)];
+    COnOffButton*& rateLamp48k = rateLamps[lampSlotOf(kRateModes[1].mode)];
+    COnOffButton*& rateLamp88k2 = rateLamps[lampSlotOf(kRateModes[2].mode)];
+    COnOffButton*& rateLamp96k = rateLamps[lampSlotOf(kRateModes[3].mode)];
 
     CFrame* frame = nullptr; // the window's thread only
     std::atomic<CFrame*> sharedFrame{nullptr};
     std::atomic<int32_t> sharedFrameUsers{0};
-
-    // The fields in the layout table's order.
-    static CAnimKnob* Panel::*const kKnobFields[kNumKnobs];
-    static COnOffButton* Panel::*const kLampFields[kNumLamps];
 };

@@ -11,6 +11,12 @@
 constexpr int32_t kPanelWidth = 253;
 constexpr int32_t kPanelHeight = 400;
 
+// The knob strip: images of a knob's size stacked top to bottom. The lamp:
+// off above, on below.
+constexpr int32_t kKnobImages = 128;
+constexpr int32_t kKnobImageSize = 48;
+constexpr int32_t kLampImageSize = 13;
+
 // A label printed on the panel: its text fills the ink box, whose edges are
 // inclusive, in window pixels from the top left.
 struct PrintedLabel {
@@ -25,9 +31,10 @@ struct ControlPlace {
     PrintedLabel label; // above the control
 };
 
+constexpr int32_t kNumKnobs = kNumKnobParameters;
+
 // In the order the knobs are added, which Tab follows: the top row left to
 // right, the second row, then mix.
-constexpr int32_t kNumKnobs = 5;
 inline constexpr ControlPlace kKnobPlaces[kNumKnobs] = {
     {kTremoloDepth, 48, 150, 96, 198, {"DEPTH", 49, 129, 94, 141}},
     {kStereoPanner, 154, 150, 202, 198, {"DEPTH", 158, 129, 203, 141}},
@@ -44,6 +51,64 @@ inline constexpr ControlPlace kLampPlaces[kNumLamps] = {
     {kRateModes[2].mode, 160, 341, 173, 354, {"88.2", 158, 328, 178, 335}},
     {kRateModes[3].mode, 190, 341, 203, 354, {"96", 191, 328, 202, 335}},
 };
+
+namespace layout_detail {
+constexpr bool sameText(const char* a, const char* b, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+constexpr int32_t length(const char* s) {
+    int32_t n = 0;
+    while (s[n])
+        ++n;
+    return n;
+}
+constexpr bool isWhole(const ControlPlace& p) {
+    return p.left < p.right && p.top < p.bottom && p.label.text && p.label.left <= p.label.right &&
+           p.label.top <= p.label.bottom;
+}
+// Every knob parameter has one row, each of a knob's size.
+constexpr bool everyKnobIsPlaced() {
+    for (const ParameterInfo& info : kParameterInfo) {
+        int32_t rows = 0;
+        for (const ControlPlace& p : kKnobPlaces)
+            rows += p.tag == info.index;
+        if (rows != (info.choices == nullptr ? 1 : 0)) return false;
+    }
+    for (const ControlPlace& p : kKnobPlaces)
+        if (!isWhole(p) || p.right - p.left != kKnobImageSize || p.bottom - p.top != kKnobImageSize)
+            return false;
+    return true;
+}
+// Each rate mode's lamp in its order, labelled with the start of its name.
+constexpr bool everyLampIsPlaced() {
+    for (int32_t i = 0; i < kNumLamps; ++i) {
+        const ControlPlace& p = kLampPlaces[i];
+        const char* name = kRateModes[i].label;
+        const int32_t n = length(p.label.text);
+        if (p.tag != kRateModes[i].mode || !isWhole(p) || !sameText(p.label.text, name, n) ||
+            name[n] != ' ' || p.right - p.left != kLampImageSize ||
+            p.bottom - p.top != kLampImageSize)
+            return false;
+    }
+    return true;
+}
+} // namespace layout_detail
+static_assert(layout_detail::everyKnobIsPlaced(), "a knob's row is missing or half-written");
+static_assert(layout_detail::everyLampIsPlaced(), "a lamp's row is missing or half-written");
+
+// The slot of a parameter's knob, and of a rate mode's lamp, in their rows.
+constexpr int32_t knobSlotOf(int32_t parameter) {
+    for (int32_t i = 0; i < kNumKnobs; ++i)
+        if (kKnobPlaces[i].tag == parameter) return i;
+    return -1;
+}
+constexpr int32_t lampSlotOf(int32_t mode) {
+    for (int32_t i = 0; i < kNumLamps; ++i)
+        if (kLampPlaces[i].tag == mode) return i;
+    return -1;
+}
 
 // The two columns of knobs, each under its printed name, which thin
 // brackets join to its knobs' labels. A bracket is a line through its
@@ -67,12 +132,6 @@ inline constexpr KnobGroup kKnobGroups[] = {
      {{4, {{207.0, 136.5}, {215.5, 136.5}, {215.5, 288.5}, {207.0, 288.5}}}, // column to name
       {2, {{206.0, 211.5}, {215.5, 211.5}}}}},                               // speed's label
 };
-
-// The knob strip: images of a knob's size stacked top to bottom. The lamp:
-// off above, on below.
-constexpr int32_t kKnobImages = 128;
-constexpr int32_t kKnobImageSize = 48;
-constexpr int32_t kLampImageSize = 13;
 
 // The colours left out when the knobs and lamps are drawn over the panel.
 struct KeyColor {

@@ -34,10 +34,10 @@ bool SDEditor::open(void* ptr) {
     ParameterValues values;
     for (int32_t parameter = 0; parameter < kNumParams; ++parameter)
         setValue(values, parameter, effect->getParameter(parameter));
-    if (!findRateMode(values.sampleRateMode)) {
+    if (!findRateMode(rateModeOf(values))) {
         // The plain path: the host is not told of this repair.
         effect->setParameter(kSampleRate, float(kRateModes[0].mode));
-        values.sampleRateMode = currentRateMode();
+        setValue(values, kSampleRate, float(currentRateMode()));
     }
     // Until the controls are all there, setParameter reaches none of them.
     panel.addControls(values, this);

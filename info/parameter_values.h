@@ -1,8 +1,9 @@
-// The six values of the effect in one shape, the fields in the order the
-// effect declares them, wherever they are held: the audio core and the
-// program records as relaxed atomics (each value a single 32-bit word that
-// any thread may write whole), everything else as plain numbers. A value is
-// read and written by parameter index through valueOf and setValue only.
+// The effect's values in one shape, held by parameter index wherever they
+// are held: the audio core and the program records as relaxed atomics (each
+// value a single 32-bit word that any thread may write whole), everything
+// else as plain numbers. A value is read and written by index through
+// valueOf and setValue; the table says which parameters keep only the
+// integer part of what is set (the rate mode, held as that whole number).
 #pragma once
 
 #include <atomic>
@@ -10,71 +11,73 @@
 
 #include "info/parameters.h"
 
-template <class Float, class Mode> struct ParameterFields {
-    Float stereoPanner{};
-    Float tremoloSpeed{};
-    Float pannerSpeed{};
-    Float tremoloDepth{};
-    Mode sampleRateMode{}; // the integer part of the value set
-    Float mix{};
+template <class Word> struct ParameterSet {
+    Word words[kNumParams]{};
 
-    // The float fields by parameter index, kTremoloDepth to kMix.
-    static constexpr Float ParameterFields::*kFloatFields[kSampleRate] = {
-        &ParameterFields::tremoloDepth, &ParameterFields::tremoloSpeed,
-        &ParameterFields::stereoPanner, &ParameterFields::pannerSpeed, &ParameterFields::mix};
+    // By name, for the audio path's reading.
+    constexpr const Word& tremoloDepth() const { return words[kTremoloDepth]; }
+    constexpr const Word& tremoloSpeed() const { return words[kTremoloSpeed]; }
+    constexpr const Word& stereoPanner() const { return words[kStereoPanner]; }
+    constexpr const Word& pannerSpeed() const { return words[kPannerSpeed]; }
+    constexpr const Word& mix() const { return words[kMix]; }
 };
 
-using ParameterValues = ParameterFields<float, int32_t>;
-using SharedValues = ParameterFields<std::atomic<float>, std::atomic<int32_t>>;
+using ParameterValues = ParameterSet<float>;
+using SharedValues = ParameterSet<std::atomic<float>>;
 
 static_assert(std::atomic<float>::is_always_lock_free && sizeof(std::atomic<float>) == 4,
               "shared values are single 32-bit words");
 
+// Where a parameter's word lies in a set: what the fast kernels address.
+constexpr size_t byteOffsetOf(int32_t index) {
+    return sizeof(float) * size_t(index);
+}
+static_assert(sizeof(SharedValues) == byteOffsetOf(kNumParams), "the words and nothing else");
+
 namespace parameter_detail {
-inline float load(float v) {
+constexpr float load(float v) {
     return v;
 }
-inline int32_t load(int32_t v) {
-    return v;
-}
-template <class T> T load(const std::atomic<T>& v) {
+inline float load(const std::atomic<float>& v) {
     return v.load(std::memory_order_relaxed);
 }
-inline void store(float& to, float v) {
+constexpr void store(float& to, float v) {
     to = v;
 }
-inline void store(int32_t& to, int32_t v) {
-    to = v;
-}
-template <class T> void store(std::atomic<T>& to, T v) {
+inline void store(std::atomic<float>& to, float v) {
     to.store(v, std::memory_order_relaxed);
 }
 } // namespace parameter_detail
 
-// The value of a parameter, the rate mode as its float; 0 for an index
-// outside 0..5.
-template <class Float, class Mode>
-float valueOf(const ParameterFields<Float, Mode>& values, int32_t index) {
-    using Fields = ParameterFields<Float, Mode>;
-    if (index >= 0 && index < kSampleRate)
-        return parameter_detail::load(values.*Fields::kFloatFields[index]);
-    if (index == kSampleRate) return float(parameter_detail::load(values.sampleRateMode));
-    return 0.0f;
+// The value of a parameter; 0 for an index that is none.
+template <class Word> constexpr float valueOf(const ParameterSet<Word>& values, int32_t index) {
+    return isParameter(index) ? parameter_detail::load(values.words[index]) : 0.0f;
 }
 
-// Stores a parameter as it comes, the rate mode as its integer part; an
-// index outside 0..5 stores nothing.
-template <class Float, class Mode>
-void setValue(ParameterFields<Float, Mode>& values, int32_t index, float value) {
-    using Fields = ParameterFields<Float, Mode>;
-    if (index >= 0 && index < kSampleRate)
-        parameter_detail::store(values.*Fields::kFloatFields[index], value);
-    else if (index == kSampleRate)
-        parameter_detail::store(values.sampleRateMode, rateModeFromFloat(value));
+// Stores a parameter as it comes, or as its integer part where the table
+// says so; an index that is none stores nothing.
+template <class Word>
+constexpr void setValue(ParameterSet<Word>& values, int32_t index, float value) {
+    if (!isParameter(index)) return;
+    parameter_detail::store(values.words[index],
+                            keepsWholeNumbers(index) ? float(rateModeFromFloat(value)) : value);
+}
+
+// The rate mode as the integer it is held as.
+template <class Word> constexpr int32_t rateModeOf(const ParameterSet<Word>& values) {
+    return rateModeFromFloat(valueOf(values, kSampleRate));
 }
 
 // Every value of one holder into another.
-template <class To, class From> void copyValues(To& to, const From& from) {
+template <class To, class From> constexpr void copyValues(To& to, const From& from) {
     for (int32_t index = 0; index < kNumParams; ++index)
         setValue(to, index, valueOf(from, index));
+}
+
+// Every parameter at its default.
+constexpr ParameterValues defaultValues() {
+    ParameterValues values;
+    for (int32_t index = 0; index < kNumParams; ++index)
+        setValue(values, index, kParameterInfo[index].defaultValue);
+    return values;
 }

@@ -18,7 +18,8 @@ const char* const kPrefixes = "@prefix doap: <http://usefulinc.com/ns/doap#> .\n
                               "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
                               "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
                               "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
-                              "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n\n";
+                              "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
+                              "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n\n";
 
 // Nine significant digits bring back the same single-precision value; the
 // point keeps it a decimal in Turtle, not an integer.
@@ -129,6 +130,9 @@ std::string port(uint32_t index) {
         s.push_back({"lv2:default", number(defaultValue(p.which))});
         s.push_back({"lv2:minimum", number(info.minimum)});
         s.push_back({"lv2:maximum", number(info.maximum)});
+        // The port holds 0..1, not percent: a coefficient. No unit fits a
+        // speed, whose rate in Hz depends on the host's rate and the lamp.
+        if (info.unit == Unit::percent) s.push_back({"units:unit", "units:coef"});
     }
     return node(s, 1);
 }

@@ -19,16 +19,34 @@ fail() {
   exit 1
 }
 # A check whose output is shown only when it fails: a green run stays brief.
+# A failure ends with what failed and how: the status, the tests that
+# failed, or that the program said nothing at all.
 quietly() { # what, command...
-  local what=$1 log=$root.log
+  local what=$1 log=$root.log status=0
   shift
-  if ! "$@" >"$log" 2>&1; then
+  "$@" >"$log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
     cat "$log"
+    local how="exit status $status" failed
+    [ "$status" -le 128 ] || how="killed by signal $(kill -l $((status - 128)))"
+    [ -s "$log" ] || how="$how, and no output"
+    failed=$(sed -nE 's/^\[  FAILED  \] ([^ ,]+\.[^ ,]+).*/\1/p' "$log" | sort -u | tr '\n' ' ')
+    [ -z "$failed" ] || how="$how; tests failed: ${failed% }"
     rm -f "$log"
-    fail "$what"
+    fail "$what ($how) in: $*"
   fi
   rm -f "$log"
   echo "  $what: passed"
+}
+# cpack, saying what it said when it makes nothing.
+make_package() { # generator [, build folder]
+  local log=$root.log dir=${2:-$build}
+  if ! (cd "$dir" && cpack -G "$1") >"$log" 2>&1; then
+    cat "$log"
+    rm -f "$log"
+    fail "cpack -G $1 made no package in $dir"
+  fi
+  rm -f "$log"
 }
 has() { [ -e "$root/$1" ] || fail "the package has no $1"; }
 # The exports (and on Windows the imports) that a host's loader sees.
@@ -78,7 +96,7 @@ check_deb() {
   read -r -a run <<<"$(cached CMAKE_CROSSCOMPILING_EMULATOR)"
   NM=${NM:-$(cached CMAKE_NM)}
   rm -f "$build"/daruriv_*.deb
-  (cd "$build" && cpack -G DEB >/dev/null 2>&1) || fail "cpack made no package"
+  make_package DEB
   local deb
   deb=$(ls "$build"/daruriv_*.deb)
   echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
@@ -92,8 +110,7 @@ check_deb() {
   fi
   [ "$(id -u)" -ne 0 ] || quietly "install and remove with dpkg" removes_cleanly "$deb"
   if [ -n "$same_as" ]; then
-    [ -n "$(ls "$same_as"/daruriv_*.deb 2>/dev/null)" ] ||
-      (cd "$same_as" && cpack -G DEB >/dev/null 2>&1) || fail "cpack made no package in $same_as"
+    [ -n "$(ls "$same_as"/daruriv_*.deb 2>/dev/null)" ] || make_package DEB "$same_as"
     local other
     other=$(ls "$same_as"/daruriv_*.deb)
     quietly "the contents of $(basename "$other")" same_contents "$deb" "$other"
@@ -136,7 +153,7 @@ check_deb() {
 
 check_zip() {
   rm -f "$build"/Daruriv-*-win64.zip
-  (cd "$build" && cpack -G ZIP >/dev/null 2>&1) || fail "cpack made no zip"
+  make_package ZIP
   local zip
   zip=$(ls "$build"/Daruriv-*-win64.zip)
   echo "$(basename "$zip"): $(cmake -E tar tf "$zip" | tr '\n' ' ')"

@@ -84,13 +84,13 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+} // namespace
+
 std::string shortNumber(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3g", value);
     return text;
 }
-
-} // namespace
 
 int32_t parseRateMode(const std::string& text, const std::string& what) {
     if (const RateMode* mode = rateModeNamed(trimmed(text))) return mode->mode;
@@ -132,19 +132,30 @@ std::string rangeText(int32_t parameter) {
     return shortNumber(info.minimum) + " to " + shortNumber(info.maximum);
 }
 
-float parseParameterValue(int32_t parameter, const std::string& text, const std::string& what) {
+std::string unitRangeText(int32_t parameter, const RateSetting& setting) {
     const ParameterInfo& info = kParameterInfo[parameter];
-    if (info.choices) return float(parseRateMode(text, what));
-    const double value = parseNumber(text, what);
-    if (value < info.minimum || value > info.maximum)
-        throw ToolError(what + ": '" + text + "' is outside its range (" + rangeText(parameter) +
-                        ")");
-    return static_cast<float>(value);
+    const std::string low = unitText(parameter, info.minimum, setting);
+    const std::string high = unitText(parameter, info.maximum, setting);
+    return low.substr(0, low.find(' ')) + " to " + high;
 }
 
-std::string meaningOf(int32_t parameter, float value) {
+float parseParameterValue(int32_t parameter, const std::string& text, const RateSetting& setting,
+                          const std::string& what) {
     const ParameterInfo& info = kParameterInfo[parameter];
-    if (!info.choices) return shortNumber(value) + " of " + rangeText(parameter);
+    if (info.choices) return float(parseRateMode(text, what));
+    double value = 0;
+    const TextReading reading = readUnitText(parameter, text.c_str(), setting, value);
+    if (reading == TextReading::value) return static_cast<float>(value);
+    const std::string range = rangeText(parameter) + ", or " + unitRangeText(parameter, setting);
+    throw ToolError(what + ": '" + text +
+                    (reading == TextReading::outOfRange ? "' is outside its range ("
+                                                        : "' is not a number (it takes ") +
+                    range + ")");
+}
+
+std::string meaningOf(int32_t parameter, float value, const RateSetting& setting) {
+    const ParameterInfo& info = kParameterInfo[parameter];
+    if (!info.choices) return unitText(parameter, value, setting);
     // A mode of no host rate runs as the first.
     const RateMode* mode = findRateMode(rateModeFromFloat(value));
     return mode ? std::string("lamp ") + mode->label
@@ -156,7 +167,9 @@ std::string withRanges(std::string text) {
         {"@KNOBS@", rangeText(kTremoloDepth)},
         {"@FIRST@", std::to_string(kRateModes[0].mode)},
         {"@LAST@", std::to_string(kRateModes[kNumRateModes - 1].mode)},
-        {"@LAMPS@", rateModeNames()}};
+        {"@LAMPS@", rateModeNames()},
+        {"@TREMOLOHZ@", unitText(kTremoloSpeed, 1.0, {0.0, kRateModes[0].mode})},
+        {"@PANNERHZ@", unitText(kPannerSpeed, 1.0, {0.0, kRateModes[0].mode})}};
     for (const auto& [field, value] : fields)
         for (size_t at = text.find(field); at != std::string::npos; at = text.find(field, at))
             text.replace(at, std::string(field).size(), value);
@@ -169,9 +182,19 @@ std::pair<std::string, std::string> splitSetting(const std::string& text) {
     return {trimmed(text.substr(0, equals)), trimmed(text.substr(equals + 1))};
 }
 
-ParameterSetting resolveSetting(const std::vector<std::string>& parameterNames,
-                                const std::string& name, const std::string& value) {
-    const int32_t index = findNamed(parameterNames, name, "parameter");
-    if (!isParameter(index)) throw ToolError("--set: '" + name + "' is not a Daruriv parameter");
-    return {index, parseParameterValue(index, value, "--set " + parameterNames[size_t(index)])};
+std::vector<ParameterSetting>
+resolveSettings(const std::vector<std::string>& parameterNames,
+                const std::vector<std::pair<std::string, std::string>>& settings,
+                RateSetting setting) {
+    std::vector<ParameterSetting> resolved;
+    for (const auto& [name, value] : settings) {
+        const int32_t index = findNamed(parameterNames, name, "parameter");
+        if (!isParameter(index))
+            throw ToolError("--set: '" + name + "' is not a Daruriv parameter");
+        const float v =
+            parseParameterValue(index, value, setting, "--set " + parameterNames[size_t(index)]);
+        if (index == kSampleRate) setting.rateMode = rateModeFromFloat(v);
+        resolved.push_back({index, v});
+    }
+    return resolved;
 }

@@ -23,9 +23,12 @@ Options:
   --program N|NAME     start from a factory program, by index (0 to @LASTPROGRAM@) or
                        name (default 0)
   --set NAME=VALUE     then set a parameter by its name or number
-                       (repeatable): the five knobs take @KNOBS@; "Sample Rate"
-                       a rate mode, a whole number from @FIRST@ to @LAST@ or a lamp:
-                       @LAMPS@
+                       (repeatable): the five knobs take @KNOBS@, or depth,
+                       panner and mix in percent (Mix=50%) and the speeds in
+                       Hz at the lamp's own rate ("Tremolo Speed=4.3 Hz";
+                       a speed of 1 is @TREMOLOHZ@ of tremolo, @PANNERHZ@ of
+                       panning); "Sample Rate" a rate mode, a whole number
+                       from @FIRST@ to @LAST@ or a lamp: @LAMPS@
   --version            show the version
   --help               show this text
 
@@ -93,9 +96,9 @@ int run(int argc, char** argv) {
     }
     const std::string& out = outputPath(options);
     const int32_t program = findNamed(programNames(), options.program, "program");
-    std::vector<ParameterSetting> settings;
-    for (const auto& [name, value] : options.sets)
-        settings.push_back(resolveSetting(parameterNames(), name, value));
+    // No audio runs: a speed in Hz is at the lamp's own rate.
+    const std::vector<ParameterSetting> settings =
+        resolveSettings(parameterNames(), options.sets, {0.0, kRateModes[0].mode});
 
     ADelay effect(quietHost);
     effect.setProgram(program);

@@ -29,10 +29,11 @@ PlotText plotText(const Effect& effect, const Options& options, double sampleRat
     text.title = "Daruriv gain over time: " + effect.currentProgramName() +
                  (options.sets.empty() ? "" : " (edited)");
     char part[128];
+    const RateSetting setting = rateSetting(effect, sampleRate);
     for (int i = 0; i < effect.numParams(); ++i) {
         if (i == kSampleRate) continue;
-        std::snprintf(part, sizeof part, "%s %.3g  \xc2\xb7  ", effect.paramName(i).c_str(),
-                      effect.parameter(i));
+        std::snprintf(part, sizeof part, "%s %s  \xc2\xb7  ", effect.paramName(i).c_str(),
+                      meaningOf(i, effect.parameter(i), setting).c_str());
         text.subtitle += part;
     }
     // A mode of no host rate runs as the first.
@@ -89,8 +90,8 @@ int run(const Options& options) {
     }
     Module module(options.pluginPath.empty() ? defaultModulePath() : options.pluginPath);
     Effect effect(module);
-    EffectSettings settings = resolveSettings(effect, options);
     double sampleRate = input ? input->info().samplerate : options.rate.value_or(defaultPlotRate());
+    EffectSettings settings = resolveSettings(effect, options, sampleRate);
     int format = options.output() ? outputFormat(*input, options) : 0;
 
     // Claim the outputs before any work, so that an unwritable one stops us early.
@@ -100,7 +101,7 @@ int run(const Options& options) {
 
     applySettings(effect, settings, sampleRate);
     if (rendered || plot) explainRateMode(settings, sampleRate);
-    if (options.list) std::fputs(describeEffect(effect).c_str(), stdout);
+    if (options.list) std::fputs(describeEffect(effect, sampleRate).c_str(), stdout);
     if (rendered) {
         OutputFile output(*rendered, format, 2, input->info().samplerate);
         renderFile(*input, effect, output, options.blockSize);

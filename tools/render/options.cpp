@@ -19,6 +19,9 @@ Options:
   --program N|NAME     select a factory program by index (0 to 9) or name
   --set NAME=VALUE     set a parameter by the name the effect reports, or by
                        its number (repeatable): the five knobs take @KNOBS@,
+                       or a number in their unit: depth, panner and mix in
+                       percent (Mix=50%), the speeds in Hz at the sample rate
+                       and the lamp in force ("Tremolo Speed=4.3 Hz");
                        "Sample Rate" a rate mode: @FIRST@ to @LAST@, or a lamp:
                        @LAMPS@
   --rate-mode MODE     a rate mode (@FIRST@ to @LAST@, or a lamp: @LAMPS@) or
@@ -29,8 +32,9 @@ Options:
                        default: the input's, or the one OUTPUT's extension names
   --subtype NAME       output sample format (pcm16, pcm24, pcm32, float,
                        double, pcm8, u8, ulaw, alaw, vorbis, opus, ...)
-  --list               print the programs and parameters as a host shows them,
-                       with the range of each parameter
+  --list               print the programs and parameters as a VST host shows
+                       them, each in % or Hz at the sample rate, and the range
+                       of each parameter
   --plot FILE.svg      draw the left and right gain over time as an SVG chart
   --seconds S          length of the plot, above 0 and at most 3600 (default 2)
   --rate HZ            sample rate of the plot or list when there is no INPUT
@@ -44,7 +48,9 @@ Options:
   --version            show the version
   --help               show this text
 
-Settings apply in this order: program, rate mode, then each --set. Integer
+Settings apply in this order: program, rate mode, then each --set. Once the
+lamp matches the sample rate, a speed of 1 is @TREMOLOHZ@ of tremolo and
+@PANNERHZ@ of panning; a lamp below the sample rate runs them faster. Integer
 output clips samples beyond full scale, with a warning that counts them;
 float output keeps them. An option
 that would have no effect (--seconds without --plot, --format without OUTPUT,

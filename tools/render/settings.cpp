@@ -28,17 +28,21 @@ const RateMode& nearestRateMode(double sampleRate) {
 
 } // namespace
 
-EffectSettings resolveSettings(const Effect& effect, const Options& options) {
+EffectSettings resolveSettings(const Effect& effect, const Options& options, double sampleRate) {
     EffectSettings settings;
     if (options.program)
         settings.program = findNamed(namesOf(effect, &Effect::programName, effect.numPrograms()),
                                      *options.program, "program");
     settings.rateMode = options.rateMode;
-    const std::vector<std::string> parameters =
-        namesOf(effect, &Effect::paramName, effect.numParams());
-    for (const auto& [name, text] : options.sets)
-        settings.parameters.push_back(resolveSetting(parameters, name, text));
+    const float lamp =
+        settings.rateMode.value_or(rateModeFor(sampleRate).value_or(kRateModes[0].mode));
+    settings.parameters = resolveSettings(namesOf(effect, &Effect::paramName, effect.numParams()),
+                                          options.sets, {sampleRate, rateModeFromFloat(lamp)});
     return settings;
+}
+
+RateSetting rateSetting(const Effect& effect, double sampleRate) {
+    return {sampleRate, rateModeFromFloat(effect.parameter(kSampleRate))};
 }
 
 std::optional<float> rateModeFor(double sampleRate) {
@@ -48,8 +52,8 @@ std::optional<float> rateModeFor(double sampleRate) {
 
 void applySettings(Effect& effect, const EffectSettings& settings, double sampleRate) {
     if (settings.program) effect.setProgram(*settings.program);
-    float mode = settings.rateMode.value_or(rateModeFor(sampleRate).value_or(kRateModes[0].mode));
-    effect.setParameter(kSampleRate, mode);
+    effect.setParameter(kSampleRate, settings.rateMode.value_or(
+                                         rateModeFor(sampleRate).value_or(kRateModes[0].mode)));
     for (const ParameterSetting& p : settings.parameters)
         effect.setParameter(p.index, p.value);
 }
@@ -74,7 +78,7 @@ void explainRateMode(const EffectSettings& settings, double sampleRate) {
     note(text);
 }
 
-std::string describeEffect(const Effect& effect) {
+std::string describeEffect(const Effect& effect, double sampleRate) {
     std::string out = "Programs:\n";
     char line[512];
     int current = effect.currentProgram();
@@ -83,14 +87,25 @@ std::string describeEffect(const Effect& effect) {
                       effect.programName(i).c_str());
         out += line;
     }
-    out += "Parameters: as a host shows them, and what that is\n";
+    const RateSetting setting = rateSetting(effect, sampleRate);
+    std::snprintf(line, sizeof line,
+                  "Parameters: as a VST host shows them, and what that is at %g Hz:\n", sampleRate);
+    out += line;
     for (int i = 0; i < effect.numParams() && isParameter(i); ++i) {
-        std::snprintf(line, sizeof line, "    %2d  %-16s %12s %-8s %s\n", i,
+        const float value = effect.parameter(i);
+        const std::string plain =
+            kParameterInfo[i].choices ? "" : shortNumber(value) + " of " + rangeText(i);
+        std::snprintf(line, sizeof line, "    %2d  %-16s %12s %-8s %-11s %s", i,
                       effect.paramName(i).c_str(), effect.paramDisplay(i).c_str(),
-                      effect.paramLabel(i).c_str(), meaningOf(i, effect.parameter(i)).c_str());
-        out += line;
+                      effect.paramLabel(i).c_str(), meaningOf(i, value, setting).c_str(),
+                      plain.c_str());
+        std::string text = line;
+        out += text.erase(text.find_last_not_of(' ') + 1) + "\n";
     }
-    out += "Knobs take " + rangeText(kTremoloDepth) + "; \"" + effect.paramName(kSampleRate) +
-           "\" takes " + rangeText(kSampleRate) + ".\n";
+    out += "Knobs take " + rangeText(kTremoloDepth) + ", or " +
+           unitRangeText(kTremoloDepth, setting) + " (depth, panner, mix); at this rate and " +
+           "lamp\nthe speeds take " + unitRangeText(kTremoloSpeed, setting) + " (tremolo) and " +
+           unitRangeText(kPannerSpeed, setting) + " (panner); \"" + effect.paramName(kSampleRate) +
+           "\" takes\n" + rangeText(kSampleRate) + ".\n";
     return out;
 }

@@ -16,7 +16,8 @@ struct EffectSettings {
     std::vector<ParameterSetting> parameters;
 };
 
-EffectSettings resolveSettings(const Effect& effect, const Options& options);
+// Speeds given in Hz are taken at the sample rate and the lamp in force.
+EffectSettings resolveSettings(const Effect& effect, const Options& options, double sampleRate);
 
 // Program, then rate mode, then the --set values in the order given.
 void applySettings(Effect& effect, const EffectSettings& settings, double sampleRate);
@@ -29,5 +30,8 @@ std::optional<float> rateModeFor(double sampleRate);
 void explainRateMode(const EffectSettings& settings, double sampleRate);
 
 // Programs and parameters the way a host lists them, and what each value
-// means to a user.
-std::string describeEffect(const Effect& effect);
+// means to a user at the sample rate.
+std::string describeEffect(const Effect& effect, double sampleRate);
+
+// The sample rate and the effect's lamp, for its speeds in Hz.
+RateSetting rateSetting(const Effect& effect, double sampleRate);

@@ -1,1 +1,0 @@
-daruriv_host_test(validator_host_test validator_host_test.cpp)
