@@ -65,8 +65,8 @@ constexpr int32_t length(const char* s) {
     return n;
 }
 constexpr bool isWhole(const ControlPlace& p) {
-    return p.left < p.right && p.top < p.bottom && p.label.text && p.label.left <= p.label.right &&
-           p.label.top <= p.label.bottom;
+    return p.left < p.right && p.top < p.bottom && p.label.text[0] != '\0' &&
+           p.label.left <= p.label.right && p.label.top <= p.label.bottom;
 }
 // Every knob parameter has one row, each of a knob's size.
 constexpr bool everyKnobIsPlaced() {
@@ -74,7 +74,7 @@ constexpr bool everyKnobIsPlaced() {
         int32_t rows = 0;
         for (const ControlPlace& p : kKnobPlaces)
             rows += p.tag == info.index;
-        if (rows != (info.choices == nullptr ? 1 : 0)) return false;
+        if (rows != (isStepped(info) ? 0 : 1)) return false;
     }
     for (const ControlPlace& p : kKnobPlaces)
         if (!isWhole(p) || p.right - p.left != kKnobImageSize || p.bottom - p.top != kKnobImageSize)

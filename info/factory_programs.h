@@ -26,7 +26,7 @@ constexpr bool orderHoldsEachKnobOnce() {
         int32_t found = 0;
         for (int32_t q : kProgramChangeOrder)
             found += q == p.index;
-        if (found != (p.choices == nullptr ? 1 : 0)) return false;
+        if (found != (isStepped(p) ? 0 : 1)) return false;
     }
     return true;
 }
@@ -120,7 +120,7 @@ inline constexpr ProgramSheet kNewRecordSheet = {"Init",
 namespace program_detail {
 // Each value a program sets, once, and within its parameter's range.
 constexpr bool isWhole(const ProgramSheet& sheet) {
-    if (!sheet.name) return false;
+    if (sheet.name[0] == '\0') return false;
     for (int32_t parameter : kProgramChangeOrder) {
         int32_t found = 0;
         for (const ProgramSetting& s : sheet.settings)

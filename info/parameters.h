@@ -122,14 +122,23 @@ inline constexpr ParameterInfo kParameterInfo[kNumParams] = {
      .numChoices = kNumRateModes},
 };
 
+// A stepped parameter takes only its choices. (Their count, not the pointer,
+// is what a constant expression may test: a sanitizer's build takes a
+// global's address for no constant.)
+constexpr bool isStepped(const ParameterInfo& p) {
+    return p.numChoices > 0;
+}
+
 namespace parameter_detail {
+constexpr bool hasText(const char* text) {
+    return text[0] != '\0';
+}
 // Every row in its place and whole: a name, a symbol, a range holding the
 // default, a period for a speed and choices for the lamp.
 constexpr bool rowIsWhole(const ParameterInfo& p, int32_t index) {
-    return p.index == index && p.name && p.label && p.symbol && p.minimum < p.maximum &&
-           p.defaultValue >= p.minimum && p.defaultValue <= p.maximum &&
-           (p.unit == Unit::hertz) == (p.period > 0) &&
-           (p.unit == Unit::lamp) == (p.choices != nullptr && p.numChoices > 0);
+    return p.index == index && hasText(p.name) && hasText(p.label) && hasText(p.symbol) &&
+           p.minimum < p.maximum && p.defaultValue >= p.minimum && p.defaultValue <= p.maximum &&
+           (p.unit == Unit::hertz) == (p.period > 0) && (p.unit == Unit::lamp) == isStepped(p);
 }
 constexpr bool everyRowIsWhole() {
     for (int32_t index = 0; index < kNumParams; ++index)
@@ -143,7 +152,7 @@ static_assert(parameter_detail::everyRowIsWhole(), "a parameter's row is missing
 constexpr int32_t countKnobParameters() {
     int32_t n = 0;
     for (const ParameterInfo& p : kParameterInfo)
-        n += p.choices == nullptr;
+        n += !isStepped(p);
     return n;
 }
 constexpr int32_t kNumKnobParameters = countKnobParameters();
@@ -159,7 +168,7 @@ constexpr float defaultValue(int32_t parameter) {
 
 // A stepped parameter keeps the whole number of what is set.
 constexpr bool keepsWholeNumbers(int32_t parameter) {
-    return isParameter(parameter) && kParameterInfo[parameter].choices != nullptr;
+    return isParameter(parameter) && isStepped(kParameterInfo[parameter]);
 }
 
 // The rate mode a float selects: truncation towards zero. NaN gives 0 and
