@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
 
     TremoloCore core;
     copyValues(core.parameters, warble().values);
-    if (paths == "tremolo") core.parameters.stereoPanner.store(0.0f);
-    if (paths == "panner") core.parameters.tremoloDepth.store(0.0f);
+    if (paths == "tremolo") setValue(core.parameters, kStereoPanner, 0.0f);
+    if (paths == "panner") setValue(core.parameters, kTremoloDepth, 0.0f);
     const Stereo in = noise(kBlock, 61);
     Stereo out(kBlock);
     const float* inputs[2] = {in.left.data(), in.right.data()};
