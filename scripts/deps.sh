@@ -41,12 +41,13 @@ if [ "$mode" = arm64 ] || [ "$mode" = all ]; then
     libsndfile1-dev:arm64 libpng-dev:arm64 lv2-dev:arm64 libxtst-dev:arm64 liblilv-dev:arm64
 fi
 if [ "$mode" = all ]; then
-  add "Ardour, a real host for the tests:" ardour
+  add "Ardour and Qtractor, real hosts for the tests:" ardour qtractor
   add "clang, for the fuzzer:" clang-14 libclang-rt-14-dev
   add "lintian, for the package check:" lintian
-  # The host comes with the shared tools; its JACK probe, clicks in its
-  # windows and their pixels read back.
-  add "the CLAP reference host's runtime and its checks:" libqt6widgets6 librtaudio6 \
+  # The CLAP reference host comes with the shared tools. Its runtime, and for
+  # it and Qtractor a JACK server, clicks in their windows and the pixels read
+  # back (and the reference host's JACK probe).
+  add "the CLAP reference host's runtime and the hosts' checks:" libqt6widgets6 librtaudio6 \
     librtmidi6 jackd2 python3-jack-client python3-numpy xdotool x11-utils imagemagick
 fi
 

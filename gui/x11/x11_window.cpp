@@ -42,6 +42,13 @@ int32_t modifiersOf(uint16_t state) {
     return buttonsOf(state) & (kShift | kControl | kAlt);
 }
 
+// Shift, Control, Alt, Super and the like: they only qualify the key that
+// comes with them.
+bool isModifier(uint32_t sym) {
+    return (sym >= XK_Shift_L && sym <= XK_Hyper_R) || sym == XK_ISO_Level3_Shift ||
+           sym == XK_ISO_Level5_Shift || sym == XK_Mode_switch || sym == XK_Num_Lock;
+}
+
 struct KeyMap {
     uint32_t sym;
     uint8_t virt;
@@ -114,6 +121,16 @@ private:
     void onMotion(const xcb_generic_event_t& event);
     void onKeyPress(const xcb_generic_event_t& event);
     void onKeyRelease(const xcb_generic_event_t& event);
+    void passOn(const xcb_key_press_event_t& e, bool press);
+    void sendUpFrom(xcb_window_t from, xcb_window_t below, const xcb_key_press_event_t& e,
+                    uint32_t mask);
+    xcb_window_t parentOf(xcb_window_t w);
+    struct Focus {
+        xcb_window_t window = XCB_NONE;
+        uint8_t revertTo = XCB_INPUT_FOCUS_PARENT;
+    };
+    Focus focusNow();
+    xcb_window_t giveFocusBack(xcb_timestamp_t time);
     void onDestroy(const xcb_generic_event_t& event);
     CKeyCode keyCodeOf(const xcb_key_press_event_t& e) const;
 
@@ -121,6 +138,8 @@ private:
     xcb_connection_t* connection;
     int screenNumber;
     xcb_window_t window = 0;
+    xcb_window_t parent = 0;
+    Focus focusBefore; // where a click took the focus from
     xcb_gcontext_t gc = 0;
     xcb_colormap_t colormap = 0;
     xcb_visualid_t visual = 0;
@@ -156,7 +175,8 @@ bool X11Window::pickVisual(const xcb_screen_t& screen) {
     return false;
 }
 
-bool X11Window::create(xcb_window_t parent) {
+bool X11Window::create(xcb_window_t parentWindow) {
+    parent = parentWindow;
     const xcb_setup_t* setup = xcb_get_setup(connection);
     auto roots = xcb_setup_roots_iterator(setup);
     for (int i = 0; i < screenNumber && roots.rem; ++i)
@@ -297,10 +317,87 @@ void X11Window::onButtonPress(const xcb_generic_event_t& event) {
 }
 
 // At the click's own time, so a focus change that came later stands; the
-// focus goes back to the host's window when this one goes.
+// focus goes back to the host's window when this one goes. Where it came from
+// is kept for the keys that the window has no use for.
 void X11Window::takeFocus(xcb_timestamp_t time) {
+    const Focus focus = focusNow();
+    if (focus.window != window) focusBefore = focus;
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, time);
     xcb_flush(connection);
+}
+
+X11Window::Focus X11Window::focusNow() {
+    Focus now;
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (reply) now = {reply->focus, reply->revert_to};
+    std::free(reply);
+    return now;
+}
+
+// To the window that had the focus before the click, or the host's window if
+// that was none or is gone; answers where it went.
+xcb_window_t X11Window::giveFocusBack(xcb_timestamp_t time) {
+    const xcb_window_t before = focusBefore.window;
+    if (before != XCB_NONE && before != XCB_INPUT_FOCUS_POINTER_ROOT &&
+        checked(xcb_set_input_focus_checked(connection, focusBefore.revertTo, before, time)))
+        return before;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, parent, time);
+    return parent;
+}
+
+// A key the window has no use for goes to the host, as if the window had not
+// asked for keys: up from the host's window to whichever ancestor asks for
+// it. Where a click took the focus, the focus goes back first to the window
+// that had it, and the key to that window, so that the host's shortcuts work
+// again. Modifiers wait for the key they go with.
+void X11Window::passOn(const xcb_key_press_event_t& e, bool press) {
+    if (isModifier(keys.of(e.detail, false))) return;
+    const uint32_t mask = press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE;
+    if (press && focusOnClick && focusNow().window == window)
+        sendUpFrom(giveFocusBack(e.time), XCB_NONE, e, mask);
+    else
+        sendUpFrom(parent, window, e, mask);
+    xcb_flush(connection);
+}
+
+// As the server passes an event on that a window does not ask for: to the
+// first window from `from` up that some client asks it for, in that window's
+// terms (a receiver finds its own window in the event, and the child on the
+// way); dropped at a window that forbids passing it on, or at the root.
+void X11Window::sendUpFrom(xcb_window_t from, xcb_window_t below, const xcb_key_press_event_t& e,
+                           uint32_t mask) {
+    for (xcb_window_t at = from; at != XCB_NONE; below = at, at = parentOf(at)) {
+        xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, at), nullptr);
+        if (!a) return; // gone
+        const uint32_t asked = a->all_event_masks, kept = a->do_not_propagate_mask;
+        std::free(a);
+        if (asked & mask) {
+            xcb_key_press_event_t sent = e;
+            sent.event = at;
+            sent.child = below;
+            xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+                connection, xcb_translate_coordinates(connection, e.root, at, e.root_x, e.root_y),
+                nullptr);
+            if (t) {
+                sent.event_x = t->dst_x;
+                sent.event_y = t->dst_y;
+            }
+            std::free(t);
+            xcb_send_event(connection, 0, at, mask, reinterpret_cast<const char*>(&sent));
+            return;
+        }
+        if (kept & mask) return;
+    }
+}
+
+xcb_window_t X11Window::parentOf(xcb_window_t w) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, w), nullptr);
+    const xcb_window_t up = tree ? tree->parent : XCB_NONE;
+    std::free(tree);
+    return up;
 }
 
 void X11Window::onButtonRelease(const xcb_generic_event_t& event) {
@@ -334,11 +431,13 @@ CKeyCode X11Window::keyCodeOf(const xcb_key_press_event_t& e) const {
 }
 
 void X11Window::onKeyPress(const xcb_generic_event_t& event) {
-    frame.onKeyDown(keyCodeOf(reinterpret_cast<const xcb_key_press_event_t&>(event)));
+    const auto& e = reinterpret_cast<const xcb_key_press_event_t&>(event);
+    if (!frame.onKeyDown(keyCodeOf(e))) passOn(e, true);
 }
 
 void X11Window::onKeyRelease(const xcb_generic_event_t& event) {
-    frame.onKeyUp(keyCodeOf(reinterpret_cast<const xcb_key_press_event_t&>(event)));
+    const auto& e = reinterpret_cast<const xcb_key_release_event_t&>(event);
+    if (!frame.onKeyUp(keyCodeOf(e))) passOn(e, false);
 }
 
 // The host destroyed its window, and this one with it: a gesture still open

@@ -150,6 +150,17 @@ struct ClapGui : testing::Test {
         driver.reset(new InputDriver(parent));
         ASSERT_TRUE(driver->connect()) << "no XTest";
     }
+    // The knobs at 0.5, the window open for input, and the host's window the
+    // active one.
+    void openWithKnobsHalfwayAndHostFocused() {
+        EventList e;
+        for (clap_id id = 0; id < 5; ++id)
+            e.add(0, id, 0.5);
+        clap->flush(e);
+        open();
+        connectInput();
+        parent.takeFocus();
+    }
     bool play(const std::vector<Step>& steps) {
         return playWhileIdling(
             *driver, steps, [this] { tick(); }, [] { return true; });
@@ -293,13 +304,7 @@ TEST_F(ClapGui, AltDragsLinearlyAndTheWheelSteps) {
 // the keys follow it there wherever the mouse goes. Arrows step the knob with
 // the focus, Shift finely; Tab moves it to the next knob.
 TEST_F(ClapGui, AClickTakesTheKeyboardForTheArrowsAndTab) {
-    EventList e;
-    for (clap_id id = 0; id < 5; ++id)
-        e.add(0, id, 0.5);
-    clap->flush(e);
-    open();
-    connectInput();
-    parent.takeFocus();            // the host's window is the active one
+    openWithKnobsHalfwayAndHostFocused();
     const Step away = at(270, 20); // on the parent, off the panel
     ASSERT_TRUE(play({away, tap(kTabKey), tap(kUpKey)}));
     tick();
@@ -320,6 +325,50 @@ TEST_F(ClapGui, AClickTakesTheKeyboardForTheArrowsAndTab) {
     tick();
     EXPECT_EQ(parent.differenceFrom(composeEditor(state())), "");
 }
+
+#ifndef _WIN32
+// Keys the window has no use for go back to the host, and the focus with
+// them: a host that takes no keys from its children (Qtractor) keeps its
+// Space and Ctrl+S after a click in the panel. Modifiers stay until the key
+// they go with; the arrows still step the knob that a click gave the focus.
+// (On Windows the host's message loop sees every key first.)
+TEST_F(ClapGui, KeysItDoesNotUseGoBackToTheHostWithTheFocus) {
+    openWithKnobsHalfwayAndHostFocused();
+    parent.watchKeys();
+    const Step panel = at(20, 100); // no control there
+    ASSERT_TRUE(play({at(kDepthX - 20, kDepthY), click(), panel, tap(kUpKey)}));
+    tick();
+    EXPECT_TRUE(parent.childHasFocus());
+    ASSERT_TRUE(play({tap(kSpaceKey)}));
+    EXPECT_EQ(parent.nextKeyPress(), "space");
+    EXPECT_TRUE(parent.hasFocus());
+
+    ASSERT_TRUE(play({click(), hold(kShiftKey), tap(kUpKey), let(kShiftKey)}));
+    tick();
+    EXPECT_TRUE(parent.childHasFocus()) << "Shift gave the focus away";
+    ASSERT_TRUE(play({hold(kCtrlKey), tap(kSKey), let(kCtrlKey)}));
+    EXPECT_EQ(parent.nextKeyPress(), "ctrl+s");
+    EXPECT_TRUE(parent.hasFocus());
+    EXPECT_EQ(flushed(),
+              (std::vector<std::string>{"begin 0", "0 0.1667", "end 0", "begin 0", "0 0.2667",
+                                        "end 0", "begin 0", "0 0.2767", "end 0"}));
+}
+
+// A host may give the window a parent of its own that asks for no keys
+// (Ardour's VST window, inside its toolkit's): the keys go on up to the
+// host's window that asks for them, as that window's own, before a click
+// (X11 gives the keys to the window under the mouse) and after it.
+TEST_F(ClapGui, KeysGoUpToTheHostsWindowThatAsksForThem) {
+    parent.embedInInnerWindow();
+    openWithKnobsHalfwayAndHostFocused();
+    parent.watchKeys();
+    ASSERT_TRUE(play({at(20, 100), tap(kSpaceKey)}));
+    EXPECT_EQ(parent.nextKeyPress(), "space");
+    ASSERT_TRUE(play({click(), tap(kSpaceKey)}));
+    EXPECT_EQ(parent.nextKeyPress(), "space");
+    EXPECT_TRUE(parent.hasFocus());
+}
+#endif
 
 // While processing, the next block tells the host; no flush is asked.
 TEST_F(ClapGui, ALampClickWhileProcessingComesOutOfTheNextBlock) {

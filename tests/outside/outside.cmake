@@ -1,5 +1,6 @@
 # Daruriv in the programs of others: Ardour, lilv's tools, clap-info, the
-# CLAP reference host, and an install and uninstall checked by lilv's tools.
+# CLAP reference host, Qtractor, and an install and uninstall checked by
+# lilv's tools.
 # Each is skipped, saying why, where its program is missing.
 set(outside ${CMAKE_CURRENT_LIST_DIR})
 
@@ -74,6 +75,35 @@ if(TARGET Daruriv-clap AND NOT WIN32 AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize
               ${DARURIV_PARAMETER_CONTRACT})
     set_tests_properties(clap_reference_host_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
   endif()
+endif()
+
+# Qtractor (outside/qtractor), on a display and a JACK server of its own for
+# each test: an edit in each format's window through save and reopen, and
+# Qtractor's shortcuts after a click in the window. Skipped where Qtractor or
+# Xvfb, JACK, xdotool or ImageMagick is missing; left out, as Ardour is, of a
+# sanitized build and a cross build. daruriv-editor-png draws what the window
+# must show.
+if(NOT WIN32 AND DARURIV_TOOLS AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize"
+   AND NOT CMAKE_CROSSCOMPILING)
+  set(qtractor_formats VST $<TARGET_FILE:Daruriv>)
+  if(TARGET Daruriv-clap)
+    list(APPEND qtractor_formats CLAP $<TARGET_FILE:Daruriv-clap>)
+  endif()
+  if(TARGET daruriv_lv2)
+    list(APPEND qtractor_formats LV2 ${DARURIV_LV2_BUNDLE})
+  endif()
+  while(qtractor_formats)
+    list(POP_FRONT qtractor_formats format plugin)
+    string(TOLOWER ${format} name)
+    set(arguments ${format} ${plugin} $<TARGET_FILE:daruriv-editor-png>)
+    add_test(NAME qtractor_${name}_host_test
+      COMMAND ${outside}/qtractor/qtractor_test.sh ${arguments})
+    add_test(NAME qtractor_${name}_keys_test
+      COMMAND ${outside}/qtractor/qtractor_keys_test.sh ${arguments})
+    # One at a time: JACK admits only eight servers on a machine.
+    set_tests_properties(qtractor_${name}_host_test qtractor_${name}_keys_test
+      PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RESOURCE_LOCK jack)
+  endwhile()
 endif()
 
 # An install and its uninstall, in a throw-away root.

@@ -14,6 +14,9 @@
 
 #ifdef _WIN32
 
+// The virtual keys of Key, in its order.
+const WPARAM kVirtualKeys[] = {VK_UP, VK_DOWN, VK_TAB, VK_SPACE, 'S'};
+
 // Messages to the child window as the system would make them: client
 // coordinates and MK_ flags, the wheel in screen coordinates; keys to the
 // window with the focus, if any. Every other message is posted and the queue
@@ -52,7 +55,7 @@ struct InputDriver::Impl {
             break;
         case kTap:
             if (HWND focus = GetFocus()) {
-                const WPARAM vk = s.a == kUpKey ? VK_UP : s.a == kDownKey ? VK_DOWN : VK_TAB;
+                const WPARAM vk = kVirtualKeys[s.a];
                 deliver(focus, WM_KEYDOWN, vk, 1);
                 deliver(focus, WM_KEYUP, vk, LPARAM(0xC0000001u));
             }
@@ -150,7 +153,8 @@ struct InputDriver::Impl {
         return m == kShiftKey ? XK_Shift_L : m == kCtrlKey ? XK_Control_L : XK_Alt_L;
     }
     static KeySym keysymOfKey(int key) {
-        return key == kUpKey ? XK_Up : key == kDownKey ? XK_Down : XK_Tab;
+        static const KeySym kSymbols[] = {XK_Up, XK_Down, XK_Tab, XK_space, XK_s}; // by Key
+        return kSymbols[key];
     }
     Display* display = nullptr;
     int originX = 0, originY = 0;

@@ -14,7 +14,7 @@
 enum Op { kMove, kPress, kRelease, kSecondPress, kClick, kWheel, kHold, kLet, kTap };
 enum Button { kLeft = 1, kMiddle = 2, kRight = 3 };
 enum Modifier { kShiftKey = 1, kCtrlKey = 2, kAltKey = 4 };
-enum Key { kUpKey, kDownKey, kTabKey };
+enum Key { kUpKey, kDownKey, kTabKey, kSpaceKey, kSKey };
 struct Step {
     Op op;
     int a = 0, b = 0; // x, y; the button; notches; the modifier; the key

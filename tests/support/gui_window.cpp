@@ -164,18 +164,27 @@ void ParentWindow::destroy() {
     if (!window) return;
     XDestroyWindow(sharedDisplay(), window);
     XSync(sharedDisplay(), False);
-    window = 0;
+    window = inner = 0;
+}
+
+void ParentWindow::embedInInnerWindow() {
+    Display* display = sharedDisplay();
+    const int screen = DefaultScreen(display);
+    inner = XCreateSimpleWindow(display, window, 0, 0, 300, 450, 0, BlackPixel(display, screen),
+                                BlackPixel(display, screen));
+    XMapWindow(display, inner);
+    XSync(display, False);
 }
 
 void* ParentWindow::handle() const {
-    return reinterpret_cast<void*>(window);
+    return reinterpret_cast<void*>(inner ? inner : window);
 }
 
 void* ParentWindow::childHandle() const {
     Window root, parent, *list = nullptr;
     unsigned n = 0;
     if (!window) return nullptr;
-    XQueryTree(sharedDisplay(), window, &root, &parent, &list, &n);
+    XQueryTree(sharedDisplay(), inner ? inner : window, &root, &parent, &list, &n);
     const Window c = n ? list[0] : 0;
     if (list) XFree(list);
     return reinterpret_cast<void*>(uintptr_t(c));
@@ -211,6 +220,33 @@ bool ParentWindow::childHasFocus() const {
     int revert = 0;
     XGetInputFocus(sharedDisplay(), &focus, &revert);
     return childHandle() && focus == Window(reinterpret_cast<uintptr_t>(childHandle()));
+}
+
+bool ParentWindow::hasFocus() const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(sharedDisplay(), &focus, &revert);
+    return focus == window;
+}
+
+void ParentWindow::watchKeys() {
+    XSelectInput(sharedDisplay(), window, KeyPressMask);
+    XSync(sharedDisplay(), False);
+}
+
+std::string ParentWindow::nextKeyPress() {
+    Display* display = sharedDisplay();
+    XEvent e;
+    // The child sends keys on over a connection of its own.
+    for (int tries = 0; tries < 200; ++tries) {
+        XSync(display, False);
+        if (XCheckWindowEvent(display, window, KeyPressMask, &e)) {
+            const char* name = XKeysymToString(XLookupKeysym(&e.xkey, 0));
+            return std::string(e.xkey.state & ControlMask ? "ctrl+" : "") + (name ? name : "?");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return "";
 }
 
 void ParentWindow::paint(uint32_t rgb) {

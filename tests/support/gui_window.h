@@ -31,6 +31,19 @@ public:
     // active one; and whether the child has it.
     void takeFocus();
     bool childHasFocus() const;
+#ifndef _WIN32
+    // From now on the child's parent is a window inside this one, of its
+    // size, that asks for no input, as some hosts embed a plug-in's window
+    // (Ardour's VST window inside its toolkit's).
+    void embedInInnerWindow();
+    bool hasFocus() const;
+    // The presses of keys that reach this window itself from now on (X11
+    // sends them to the window with the focus, or to a window under the
+    // mouse inside it that asks for them; a child may send them on).
+    void watchKeys();
+    // The next of them, waited for a while: "space", "ctrl+s"; "" if none came.
+    std::string nextKeyPress();
+#endif
     // Fills the parent's own area, which the child's window covers.
     void paint(uint32_t rgb);
     // As a host stretches its child.
@@ -46,6 +59,7 @@ private:
     void* hwnd = nullptr;
 #else
     uintptr_t window = 0;
+    uintptr_t inner = 0; // the child's parent where it is not `window`
 #endif
 };
 

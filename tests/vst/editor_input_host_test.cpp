@@ -299,6 +299,20 @@ TEST_F(EditorInputTest, AClickLeavesTheKeyboardFocusWithTheHost) {
               (std::vector<std::string>{"begin 0", "0 0.1667", "end 0"}));
     EXPECT_FALSE(parent.childHasFocus());
 }
+
+// Over the window, X11 gives it the keys: the ones it has no use for go on
+// to the host's window, as they would without it; the arrows step the knob.
+TEST_F(EditorInputTest, KeysItDoesNotUseGoOnToTheHostsWindow) {
+    start(kAllHalfway, 7, 0);
+    parent.takeFocus();
+    parent.watchKeys();
+    EXPECT_EQ(
+        perform({at(kDepthX - 20, kDepthY), click(), tap(kSpaceKey), tap(kUpKey)}),
+        (std::vector<std::string>{"begin 0", "0 0.1667", "end 0", "begin 0", "0 0.2667", "end 0"}));
+    EXPECT_EQ(parent.nextKeyPress(), "space");
+    EXPECT_EQ(parent.nextKeyPress(), "");
+    EXPECT_FALSE(parent.childHasFocus());
+}
 #endif
 
 TEST_F(EditorInputTest, HostChangesFromAnotherThreadShowAtTheNextIdleAndAreNotSentBack) {
