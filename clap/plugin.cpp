@@ -200,7 +200,7 @@ bool ClapEffect::loadState(const clap_istream& stream) {
 
 // --- Presets -----------------------------------------------------------------------
 
-// The five knobs of a factory program; the rate mode stays, as in a program
+// The knobs of a factory program; the rate mode stays, as in a program
 // change of the VST module.
 bool ClapEffect::loadPreset(uint32_t kind, const char* location, const char* key) {
     const CFrame::Delivery hostMayCloseUs; // then we go once this call unwinds

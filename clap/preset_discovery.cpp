@@ -1,5 +1,5 @@
 // The factory programs for a host's preset browser: one provider with one
-// location, the plug-in itself, holding the ten programs in their order.
+// location, the plug-in itself, holding the factory programs in their order.
 #include <cstring>
 #include <new>
 #include <string>

@@ -1,4 +1,4 @@
-// The audio of one instance, for any plug-in format: the six values a host
+// The audio of one instance, for any plug-in format: the values a host
 // sets, the two oscillators over the shared sine tables, and the block
 // processing (tremolo, then panner, each crossfaded by mix).
 #pragma once

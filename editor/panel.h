@@ -1,5 +1,5 @@
 // The Daruriv panel, the editor that every plug-in format's window adapts:
-// the background with the five knobs and the four rate lamps, laid out from
+// the background with the knobs and the rate lamps, laid out from
 // the one table, and the lamps' one-lit group. It owns the frame and the
 // controls, hears every user gesture, and speaks to its front end (the VST
 // editor, the LV2 window, ...) through three verbs: the front end is told
@@ -40,7 +40,7 @@ public:
     Panel& operator=(const Panel&) = delete;
 
     // The frame of the background's size in `parent` (headless without one),
-    // with the nine controls: the knobs at their values, the lamp of the rate
+    // with the controls: the knobs at their values, the lamp of the rate
     // mode lit. False, with nothing made, when the parent cannot take the
     // window. An open panel is closed first.
     bool open(void* parent, const ParameterValues& values);

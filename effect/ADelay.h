@@ -37,6 +37,6 @@ public:
 private:
     void initFactoryPrograms();
 
-    TremoloCore core; // the audio path and the six parameter values
+    TremoloCore core; // the audio path and the parameter values
     TremoloProgram* programs = nullptr;
 };

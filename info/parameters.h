@@ -28,7 +28,7 @@ enum class Unit { percent, hertz, lamp };
 constexpr int32_t kTremoloPeriod = 18002;
 constexpr int32_t kPannerPeriod = 36004;
 
-// One of the four speed compensations: the host sample rate it is made for,
+// One of the speed compensations: the host sample rate it is made for,
 // and the name a host shows for it. The mode is the value of kSampleRate
 // itself, not scaled to 0..1.
 struct RateMode {

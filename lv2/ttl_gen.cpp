@@ -162,7 +162,7 @@ std::string description() {
                               {"lv2:extensionData", "ui:idleInterface"}});
 }
 
-// A program sets the five sound values; the rate mode stays as it is, as with
+// A program sets the knobs; the rate mode stays as it is, as with
 // the VST module's program change.
 std::string presets() {
     std::string t = kPrefixes;
