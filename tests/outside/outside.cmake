@@ -73,7 +73,9 @@ if(TARGET Daruriv-clap AND NOT WIN32 AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize
       COMMAND ${outside}/clap-host/clap_host_test.sh ${DARURIV_SHARED_TOOLS}
               $<TARGET_FILE:Daruriv-clap> $<TARGET_FILE:daruriv-editor-png>
               ${DARURIV_PARAMETER_CONTRACT})
-    set_tests_properties(clap_reference_host_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+    # One JACK server of the tests at a time, as the Qtractor tests.
+    set_tests_properties(clap_reference_host_test PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+      RESOURCE_LOCK jack)
   endif()
 endif()
 

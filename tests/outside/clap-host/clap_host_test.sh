@@ -8,6 +8,7 @@
 # (skipped) where the host or its packages are missing.
 # usage: clap_host_test.sh TOOLS_DIR DARURIV_CLAP DARURIV_EDITOR_PNG PARAMETER_CONTRACT
 set -euo pipefail
+. "$(dirname "$0")/../own_shm.sh"
 tools=$1 plugin=$(realpath "$2") editor_png=$3 contract=$4
 host_dir=$tools/clap-host
 skip() {

@@ -18,6 +18,7 @@
 # Exit status 77 (skipped) where Qtractor or a tool it needs is missing.
 # KEEP=1 keeps the work folder (session, configuration, logs, pictures).
 set -euo pipefail
+. "$(dirname "$0")/../own_shm.sh"
 kind=$1 plugin=$(realpath "$2") editor_png=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
