@@ -5,6 +5,8 @@
 # DLL under Wine, and the 64-bit ARM build under qemu.
 set -euo pipefail
 cd "$(dirname "$0")"
+# The tests choose the window's scale themselves.
+unset DARURIV_SCALE
 jobs=$(nproc)
 
 scripts/deps.sh all

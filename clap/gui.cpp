@@ -1,5 +1,6 @@
 // The window extension: embedded in the host's parent window only, at the
-// artwork's one size, which neither a scale nor another size can change.
+// artwork's size at the window's scale; the host sets the scale, never a
+// size.
 #include <cstring>
 
 #include "clap/plugin.h"
@@ -26,14 +27,15 @@ void guiDestroy(const clap_plugin* plugin) {
     ClapEffect::of(plugin).destroyWindow();
 }
 
-bool guiRefused(const clap_plugin*, double) {
-    return false;
+bool guiSetScale(const clap_plugin* plugin, double scale) {
+    ClapWindow* window = ClapEffect::of(plugin).getWindow();
+    return window && window->setHostScale(scale);
 }
 
-bool guiSize(const clap_plugin*, uint32_t* width, uint32_t* height) {
-    if (!width || !height) return false;
-    *width = uint32_t(kPanelWidth);
-    *height = uint32_t(kPanelHeight);
+bool guiSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height) {
+    ClapWindow* window = ClapEffect::of(plugin).getWindow();
+    if (!width || !height || !window) return false;
+    window->size(*width, *height);
     return true;
 }
 
@@ -41,9 +43,10 @@ bool guiCanResize(const clap_plugin*) {
     return false;
 }
 
-bool guiResizeHints(const clap_plugin*, clap_gui_resize_hints* hints) {
-    if (!hints) return false;
-    *hints = {false, false, true, uint32_t(kPanelWidth), uint32_t(kPanelHeight)};
+bool guiResizeHints(const clap_plugin* plugin, clap_gui_resize_hints* hints) {
+    uint32_t width = 0, height = 0;
+    if (!hints || !guiSize(plugin, &width, &height)) return false;
+    *hints = {false, false, true, width, height};
     return true;
 }
 
@@ -80,7 +83,7 @@ void timerTick(const clap_plugin* plugin, clap_id id) {
 } // namespace
 
 const clap_plugin_gui kGui = {
-    guiApiSupported, guiPreferredApi, guiCreate,       guiDestroy,    guiRefused,
+    guiApiSupported, guiPreferredApi, guiCreate,       guiDestroy,    guiSetScale,
     guiSize,         guiCanResize,    guiResizeHints,  guiAdjustSize, guiSetSize,
     guiSetParent,    guiSetTransient, guiSuggestTitle, guiShowOrHide, guiShowOrHide,
 };

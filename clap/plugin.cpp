@@ -128,6 +128,7 @@ void ClapEffect::destroy() {
     hostParams = nullptr;
     hostPresetLoad = nullptr;
     hostTimers = nullptr;
+    hostGui = nullptr;
     if (!deferToEndOfInput()) delete this;
 }
 
@@ -137,6 +138,7 @@ bool ClapEffect::init() {
     if (!hostPresetLoad)
         hostPresetLoad = hostExtension<clap_host_preset_load>(host, kClapExtPresetLoadCompat);
     hostTimers = hostExtension<clap_host_timer_support>(host, kClapExtTimerSupport);
+    hostGui = hostExtension<clap_host_gui>(host, kClapExtGui);
     return true;
 }
 
@@ -234,7 +236,8 @@ bool ClapEffect::createWindow(const char* api, bool floating) {
             {[this](int32_t index) { return currentValue(index); },
              [this](const UserEdit& edit) { userEdit(edit); }, [this] { moveWaitingEdits(); },
              [this](uint32_t periodMs, clap_id& id) { return registerTimer(periodMs, id); },
-             [this](clap_id id) { unregisterTimer(id); }}));
+             [this](clap_id id) { unregisterTimer(id); },
+             [this](uint32_t width, uint32_t height) { return requestResize(width, height); }}));
     } catch (...) {
         return false;
     }
@@ -249,6 +252,11 @@ void ClapEffect::destroyWindow() {
     windowClosing = true;
     window.release()->destroy();
     windowClosing = false;
+}
+
+bool ClapEffect::requestResize(uint32_t width, uint32_t height) {
+    const CFrame::Delivery hostMayCloseUs;
+    return hostGui && hostGui->request_resize && hostGui->request_resize(host, width, height);
 }
 
 bool ClapEffect::registerTimer(uint32_t periodMs, clap_id& id) {

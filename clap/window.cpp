@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "editor/panel_layout.h"
+#include "gui/platform.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -63,6 +64,10 @@ bool ClapWindow::setParent(const clap_window& parent) {
 #endif
     if (!native || closed) return false;
     stopTimer(); // the last parent's
+    parentWindow = native;
+    uint32_t askedWidth = 0, askedHeight = 0;
+    size(askedWidth, askedHeight); // what the host was last told
+    panel.setScale(wantedScale());
     ParameterValues values;
     for (int32_t index = 0; index < kNumParams; ++index) {
         shown[index] = link.hostValue(index);
@@ -80,7 +85,26 @@ bool ClapWindow::setParent(const clap_window& parent) {
         return false;
     }
     panel.idle();
+    if (uint32_t(panel.getWidth()) != askedWidth || uint32_t(panel.getHeight()) != askedHeight)
+        link.requestResize(uint32_t(panel.getWidth()), uint32_t(panel.getHeight()));
     return true;
+}
+
+double ClapWindow::wantedScale() const {
+    return chooseScale({userScale(), hostScale, screenScale(parentWindow)});
+}
+
+bool ClapWindow::setHostScale(double scale) {
+    hostScale = scale > 0 ? scale : 0; // NaN too
+    if (panel.isOpen() && panel.setScale(wantedScale()))
+        link.requestResize(uint32_t(panel.getWidth()), uint32_t(panel.getHeight()));
+    return true;
+}
+
+void ClapWindow::size(uint32_t& width, uint32_t& height) {
+    if (!panel.isOpen()) panel.setScale(wantedScale());
+    width = uint32_t(panel.getWidth());
+    height = uint32_t(panel.getHeight());
 }
 
 void ClapWindow::tick() {

@@ -25,6 +25,8 @@ struct ClapWindowLink {
     // The host's timer for the window's tick, where the host offers one.
     std::function<bool(uint32_t periodMs, clap_id& id)> registerHostTimer;
     std::function<void(clap_id id)> unregisterHostTimer;
+    // The window's new size, asked of the host.
+    std::function<bool(uint32_t width, uint32_t height)> requestResize;
 };
 
 class ClapWindow : private CAfterInput {
@@ -46,6 +48,13 @@ public:
     // Host changes into the controls, then input and drawing, then the
     // waiting edits. The host may destroy us inside: nothing may follow.
     void tick();
+    // The host's scale of the window's content (true: it is taken). Beside
+    // the user's setting and the screen's density it gives the scale; an
+    // open window takes a new one at once and asks the host for its size.
+    bool setHostScale(double scale);
+    // The window's size at the scale it has, or will open at.
+    void size(uint32_t& width, uint32_t& height);
+
     // The host's timer of this window, if it is that one.
     bool ownsTimer(clap_id id) const { return hostTimerRunning && id == hostTimer; }
 
@@ -57,6 +66,10 @@ private:
     void change(int32_t index, float value);
     bool startTimer();
     void stopTimer();
+    double wantedScale() const;
+
+    void* parentWindow = nullptr; // the native parent, once set
+    double hostScale = 0;
 
     const ClapWindowLink link;
     Panel panel;

@@ -7,8 +7,10 @@
 
 namespace {
 
-CRect rectOf(const ControlPlace& place) {
-    return CRect(place.left, place.top, place.right, place.bottom);
+// The identifier of a bitmap at a drawn scale: the scales' resources follow
+// those of scale 1 in steps of 100.
+int32_t bitmapIdAt(int32_t id, double scale) {
+    return id + 100 * placeOfScale(scale);
 }
 
 CColor colorOf(const KeyColor& key) {
@@ -48,15 +50,92 @@ private:
     CFrame* current;
 };
 
-Panel::Panel(PanelFrontEnd frontEnd)
-    : frontEnd(std::move(frontEnd)), backgroundBitmap(new CBitmap(kBitmapBackground)),
-      knobBitmap(new CBitmap(kBitmapKnobStrip)), lampBitmap(new CBitmap(kBitmapRateLamp)) {}
+struct Panel::Bitmaps {
+    CBitmap* background;
+    CBitmap* knob;
+    CBitmap* lamp;
+};
+
+// All three of the scale, each of its size there; false, holding none,
+// where the module lacks one.
+bool Panel::loadBitmaps(double scale, Bitmaps& into) {
+    const int32_t knobSize = scaledLength(kKnobImageSize, scale);
+    const int32_t lampSize = scaledLength(kLampImageSize, scale);
+    into = {new CBitmap(bitmapIdAt(kBitmapBackground, scale)),
+            new CBitmap(bitmapIdAt(kBitmapKnobStrip, scale)),
+            new CBitmap(bitmapIdAt(kBitmapRateLamp, scale))};
+    const bool whole = into.background->getWidth() == panelWidthAt(scale) &&
+                       into.background->getHeight() == panelHeightAt(scale) &&
+                       into.knob->getWidth() == knobSize &&
+                       into.knob->getHeight() == knobSize * kKnobImages &&
+                       into.lamp->getWidth() == lampSize && into.lamp->getHeight() == 2 * lampSize;
+    if (whole || scale == kPanelScales[0]) return true; // scale 1 is what the module has
+    for (CBitmap* bitmap : {into.background, into.knob, into.lamp})
+        bitmap->forget();
+    return false;
+}
+
+Panel::Panel(PanelFrontEnd frontEnd, double requestedScale)
+    : frontEnd(std::move(frontEnd)), scale(drawnScale(requestedScale)) {
+    Bitmaps bitmaps;
+    if (!loadBitmaps(scale, bitmaps)) {
+        scale = kPanelScales[0];
+        loadBitmaps(scale, bitmaps);
+    }
+    backgroundBitmap = bitmaps.background;
+    knobBitmap = bitmaps.knob;
+    lampBitmap = bitmaps.lamp;
+}
 
 Panel::~Panel() {
     close();
+    releaseBitmaps();
+}
+
+void Panel::releaseBitmaps() {
     backgroundBitmap->forget();
     knobBitmap->forget();
     lampBitmap->forget();
+}
+
+bool Panel::setScale(double requested) {
+    const double drawn = drawnScale(requested);
+    Bitmaps bitmaps;
+    if (drawn == scale || !loadBitmaps(drawn, bitmaps)) return false;
+    const bool wasOpen = frame != nullptr;
+    const ParameterValues values = wasOpen ? shownValues() : ParameterValues{};
+    if (wasOpen) {
+        // No other thread may reach the controls while they are made anew.
+        sharedFrame.store(nullptr);
+        while (sharedFrameUsers.load() != 0)
+            std::this_thread::yield();
+    }
+    releaseBitmaps();
+    backgroundBitmap = bitmaps.background;
+    knobBitmap = bitmaps.knob;
+    lampBitmap = bitmaps.lamp;
+    scale = drawn;
+    if (wasOpen) {
+        frame->resizeAndClear(getWidth(), getHeight());
+        addControls(values, controlListener);
+    }
+    return true;
+}
+
+ParameterValues Panel::shownValues() const {
+    ParameterValues values;
+    for (int32_t i = 0; i < kNumKnobs; ++i)
+        if (knobs[i]) setValue(values, kKnobPlaces[i].tag, knobs[i]->getValue());
+    setValue(values, kSampleRate, float(shownRateMode));
+    return values;
+}
+
+// A control's rectangle at the scale: its corner and its size each rounded,
+// as the artwork places its image.
+CRect Panel::scaled(const ControlPlace& place) const {
+    const int32_t left = scaledLength(place.left, scale), top = scaledLength(place.top, scale);
+    return CRect(left, top, left + scaledLength(place.right - place.left, scale),
+                 top + scaledLength(place.bottom - place.top, scale));
 }
 
 bool Panel::open(void* parent, const ParameterValues& values) {
@@ -67,8 +146,7 @@ bool Panel::open(void* parent, const ParameterValues& values) {
 
 bool Panel::openFrame(void* parent) {
     close();
-    auto* newFrame = new CFrame(
-        CRect(0, 0, backgroundBitmap->getWidth(), backgroundBitmap->getHeight()), parent, this);
+    auto* newFrame = new CFrame(CRect(0, 0, getWidth(), getHeight()), parent, this);
     if (parent && newFrame->isHeadless()) {
         // No window could be made in that parent: refused, with nothing left.
         newFrame->forget();
@@ -83,6 +161,7 @@ void Panel::addControls(const ParameterValues& values, CControlListener* listene
     knobBitmap->setTransparentColor(colorOf(kKnobKeyColor));
     lampBitmap->setTransparentColor(colorOf(kLampKeyColor));
     if (!listener) listener = this;
+    controlListener = listener;
     addKnobs(values, listener);
     addLamps(rateModeOf(values), listener);
     // Only now may values from other threads reach the controls.
@@ -102,9 +181,10 @@ void Panel::close() {
 void Panel::addKnobs(const ParameterValues& values, CControlListener* listener) {
     for (int32_t i = 0; i < kNumKnobs; ++i) {
         const ControlPlace& place = kKnobPlaces[i];
-        auto* knob = new CAnimKnob(rectOf(place), listener, place.tag, kKnobImages, kKnobImageSize,
-                                   knobBitmap, CPoint(0, 0));
+        auto* knob = new CAnimKnob(scaled(place), listener, place.tag, kKnobImages,
+                                   scaledLength(kKnobImageSize, scale), knobBitmap, CPoint(0, 0));
         knobs[i] = knob;
+        knob->setPixelsPerUnit(float(scale));
         knob->setValue(valueOf(values, place.tag));
         knob->setTransparency(true);
         frame->addView(knob);
@@ -112,10 +192,11 @@ void Panel::addKnobs(const ParameterValues& values, CControlListener* listener) 
 }
 
 void Panel::addLamps(int32_t rateMode, CControlListener* listener) {
+    shownRateMode = rateMode;
     for (int32_t i = 0; i < kNumLamps; ++i) {
         const ControlPlace& place = kLampPlaces[i];
         auto* lamp =
-            new COnOffButton(rectOf(place), listener, place.tag, lampBitmap, kUpdateBeforeListener);
+            new COnOffButton(scaled(place), listener, place.tag, lampBitmap, kUpdateBeforeListener);
         rateLamps[i] = lamp;
         lamp->setValue(place.tag == rateMode ? 1.0f : 0.0f);
         frame->addView(lamp);
@@ -131,6 +212,7 @@ CAnimKnob* Panel::knob(int32_t parameter) const {
 
 void Panel::showRateMode(int32_t rateMode) {
     if (!isRateMode(rateMode)) return; // the lamps keep the last valid mode
+    shownRateMode = rateMode;
     for (int32_t i = 0; i < kNumLamps; ++i)
         if (COnOffButton* lamp = rateLamps[i])
             lamp->setValue(kLampPlaces[i].tag == rateMode ? 1.0f : 0.0f);

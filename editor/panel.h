@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "editor/panel_layout.h"
+#include "editor/panel_scale.h"
 #include "gui/canimknob.h"
 #include "gui/cbitmap.h"
 #include "gui/cframe.h"
@@ -33,8 +34,9 @@ struct PanelFrontEnd {
 
 class Panel : public CControlListener, public CFrameOwner {
 public:
-    // Loads the three bitmaps, held until the panel goes.
-    explicit Panel(PanelFrontEnd frontEnd);
+    // Loads the three bitmaps of the scale (drawn as drawnScale gives it),
+    // held until the panel goes or takes another scale.
+    explicit Panel(PanelFrontEnd frontEnd, double scale = kPanelScales[0]);
     ~Panel() override;
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
@@ -53,6 +55,15 @@ public:
     // The frame and its controls go; a gesture still open ends first.
     void close();
     bool isOpen() const { return frame != nullptr; }
+
+    // Another scale, drawn as drawnScale gives it. An open panel is laid out
+    // anew in its window at the new size, with the values it shows; a
+    // gesture still open ends. False where the scale stays as it was.
+    bool setScale(double requested);
+    double getScale() const { return scale; }
+    // The panel's size in pixels at its scale.
+    int32_t getWidth() const { return panelWidthAt(scale); }
+    int32_t getHeight() const { return panelHeightAt(scale); }
     CFrame* getFrame() const { return frame; }
 
     // A value set from outside, from any thread, while open or not: a knob
@@ -75,6 +86,11 @@ private:
     // before it frees anything.
     class ControlUse;
 
+    struct Bitmaps;
+    static bool loadBitmaps(double scale, Bitmaps& into);
+    void releaseBitmaps();
+    ParameterValues shownValues() const;
+    CRect scaled(const ControlPlace& place) const;
     void addKnobs(const ParameterValues& values, CControlListener* listener);
     void addLamps(int32_t rateMode, CControlListener* listener);
     // The knob of a parameter; null for anything but a knob's parameter.
@@ -82,6 +98,9 @@ private:
     void showRateMode(int32_t rateMode);
 
     const PanelFrontEnd frontEnd;
+    double scale;
+    CControlListener* controlListener = nullptr; // what the controls report to
+    int32_t shownRateMode = 0; // of the lit lamp
     // The controls, in the layout's order, are meaningful only while their
     // frame exists; each has its name too.
     CAnimKnob* knobs[kNumKnobs] = {};

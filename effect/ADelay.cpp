@@ -115,3 +115,18 @@ bool ADelay::getProgramNameIndexed(int32_t /*category*/, int32_t index, char* te
     copyText(text, programs[index].name, kVstMaxProgNameLen - 1);
     return true;
 }
+
+namespace {
+constexpr int32_t fourCharacters(const char (&code)[5]) {
+    return int32_t(uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 |
+                   uint32_t(uint8_t(code[2])) << 8 | uint32_t(uint8_t(code[3])));
+}
+constexpr int32_t kContentScaleIndex = fourCharacters("PreS");
+constexpr intptr_t kContentScaleValue = fourCharacters("AeCs");
+} // namespace
+
+intptr_t ADelay::vendorSpecific(int32_t index, intptr_t value, void*, float opt) {
+    if (index != kContentScaleIndex || value != kContentScaleValue || !editor) return 0;
+    static_cast<SDEditor*>(editor)->setHostScale(opt);
+    return 1;
+}

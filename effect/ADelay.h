@@ -33,6 +33,9 @@ public:
     bool getProductString(char* text) override;
     int32_t getVendorVersion() override { return 1000; }
     int32_t getPlugCategory() override { return kPlugCategEffect; }
+    // The window's content scale, by the convention several hosts share:
+    // index 'PreS', value 'AeCs', the scale in opt. 1 where it is taken.
+    intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
 
 private:
     void initFactoryPrograms();

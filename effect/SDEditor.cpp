@@ -1,5 +1,13 @@
 #include "effect/SDEditor.h"
 
+#include "gui/platform.h"
+#include "vst/audioeffectx.h"
+
+namespace {
+// How often an open window looks at its parent's density.
+constexpr uint32_t kScreenCheckMilliseconds = 500;
+} // namespace
+
 // The panel's verbs: a user's edit goes to the host through the effect's
 // automated path, bracketed by begin and end; while a control follows the
 // mouse, the base's idle pass shows it.
@@ -14,10 +22,49 @@ SDEditor::SDEditor(AudioEffect* effect)
                                         this->effect->setParameterAutomated(index, value);
                                     },
                                     [this] { doIdleStuff(); }}) {
+    takePanelSize();
+}
+
+double SDEditor::wantedScale(void* parent) const {
+    if (exactScale > 0) return drawnScale(exactScale);
+    return chooseScale({userScale(), hostScale, screenScale(parent)});
+}
+
+void SDEditor::takePanelSize() {
     rect.top = 0;
     rect.left = 0;
-    rect.bottom = kPanelHeight;
-    rect.right = kPanelWidth;
+    rect.bottom = int16_t(panel.getHeight());
+    rect.right = int16_t(panel.getWidth());
+}
+
+bool SDEditor::getRect(ERect** r) {
+    if (!isOpen()) {
+        panel.setScale(wantedScale(nullptr));
+        takePanelSize();
+    }
+    return AEffGUIEditor::getRect(r);
+}
+
+void SDEditor::setHostScale(float scale) {
+    hostScale = scale > 0 ? scale : 0; // NaN too
+    if (isOpen()) rescaleOpenWindow();
+}
+
+void SDEditor::rescaleOpenWindow() {
+    if (!panel.setScale(wantedScale(systemWindow))) return;
+    takePanelSize();
+    static_cast<AudioEffectX*>(effect)->sizeWindow(rect.right, rect.bottom);
+}
+
+void SDEditor::idle() {
+#ifdef _WIN32
+    const uint32_t now = systemTickCount();
+    if (isOpen() && int32_t(now - nextScreenCheck) >= 0) {
+        nextScreenCheck = now + kScreenCheckMilliseconds;
+        rescaleOpenWindow();
+    }
+#endif
+    AEffGUIEditor::idle();
 }
 
 SDEditor::~SDEditor() {
@@ -27,6 +74,9 @@ SDEditor::~SDEditor() {
 bool SDEditor::open(void* ptr) {
     close(); // a second open without close starts over
     AEffGUIEditor::open(ptr);
+    const ERect asked = rect; // the size the host last read
+    panel.setScale(wantedScale(ptr));
+    takePanelSize();
     if (!panel.openFrame(ptr)) {
         systemWindow = nullptr;
         return false;
@@ -42,6 +92,8 @@ bool SDEditor::open(void* ptr) {
     // Until the controls are all there, setParameter reaches none of them.
     panel.addControls(values, this);
     setFrame(panel.getFrame());
+    if (asked.right != rect.right || asked.bottom != rect.bottom)
+        static_cast<AudioEffectX*>(effect)->sizeWindow(rect.right, rect.bottom);
     return true;
 }
 

@@ -13,8 +13,18 @@ public:
     explicit SDEditor(AudioEffect* effect);
     ~SDEditor() override;
 
+    // The panel's size at the scale it will open at.
+    bool getRect(ERect** rect) override;
     bool open(void* ptr) override;
     void close() override;
+    // On Windows the window follows its parent's density as it changes.
+    void idle() override;
+    // The host's scale of the window's content (0 for none); an open window
+    // takes it at once and asks the host for its new size.
+    void setHostScale(float scale);
+    // A scale that every other source gives way to, for pictures of the
+    // window (0 for none).
+    void setExactScale(double scale) { exactScale = scale; }
     // Parameter to control; nothing is drawn here.
     void setParameter(int32_t index, float value) override;
     // Control to parameter: every control reports its user's change here,
@@ -23,6 +33,16 @@ public:
 
 private:
     int32_t currentRateMode() const;
+    // The scale from the user's setting, the host's and the screen's.
+    double wantedScale(void* parent) const;
+    // The rectangle of the panel at its scale.
+    void takePanelSize();
+    // The scale into an open window, which asks the host for its size.
+    void rescaleOpenWindow();
+
+    double hostScale = 0;
+    double exactScale = 0;
+    uint32_t nextScreenCheck = 0; // ticks
 
     Panel panel; // the bitmaps, and the frame and controls while open
 };

@@ -71,8 +71,9 @@ float CAnimKnob::pinned(float value, float lastAccepted) {
     return lastAccepted > 0.5f ? 1.0f : 0.0f;
 }
 
-float CAnimKnob::linearValue(float start, const CPoint& from, const CPoint& to, bool fine) {
-    const float moved = float((to.x - from.x) - (to.y - from.y));
+float CAnimKnob::linearValue(float start, const CPoint& from, const CPoint& to, bool fine,
+                             float pixelsPerUnit) {
+    const float moved = float((to.x - from.x) - (to.y - from.y)) / pixelsPerUnit;
     return start + moved / (fine ? kFineLinearPixels : kLinearPixels);
 }
 
@@ -112,7 +113,7 @@ bool CAnimKnob::onMouseMoved(const CPoint& where, int32_t buttons) {
             drag.anchorValue = drag.accepted;
         }
         drag.last = where;
-        step(linearValue(drag.anchorValue, drag.anchor, where, fine));
+        step(linearValue(drag.anchorValue, drag.anchor, where, fine, pixelsPerUnit));
     } else {
         drag.last = where;
         const float v = valueAtAngle(where);

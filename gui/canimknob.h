@@ -41,8 +41,13 @@ public:
     // A circular step further than half the range from the last accepted
     // value keeps the value at the end it came from.
     static float pinned(float value, float lastAccepted);
-    // Linear drags: pixels moved right less pixels moved down, per divisor.
-    static float linearValue(float start, const CPoint& from, const CPoint& to, bool fine);
+    // Linear drags: units moved right less units moved down, per divisor,
+    // with `pixelsPerUnit` pixels to a unit.
+    static float linearValue(float start, const CPoint& from, const CPoint& to, bool fine,
+                             float pixelsPerUnit = 1.0f);
+    // A drag of the same distance on the screen turns the knob as far at
+    // every scale of the panel.
+    void setPixelsPerUnit(float pixels) { pixelsPerUnit = pixels > 0 ? pixels : 1.0f; }
 
     // Vertical offset into the strip of the image that shows `value`.
     static int32_t imageOffset(float value, int32_t subPixmaps, int32_t heightOfOneImage);
@@ -81,5 +86,6 @@ private:
     float startAngle; // radians, counter-clockwise from three o'clock: 225 degrees
     float rangeAngle; // radians swept clockwise: 270 degrees
     float radius;     // pointer length: half the width
+    float pixelsPerUnit = 1.0f;
     static std::atomic<int32_t> knobMode;
 };

@@ -36,7 +36,7 @@ CFrame::Delivery::Delivery() : frame(nullptr), outermost(!threadSlot()) {
 
 CFrame::Delivery::~Delivery() {
     if (frame) {
-        --frame->delivering;
+        if (--frame->delivering == 0) frame->releaseRetired();
         frame->forget(); // the last reference if the window was closed meanwhile
     }
     if (!outermost) return;
@@ -58,10 +58,8 @@ CFrame::CFrame(const CRect& size, void* systemWindow, CFrameOwner* owner)
 CFrame::~CFrame() {
     cancelGesture(); // a gesture still open is ended, so its edit is closed
     window.reset();
-    for (CView* view : views) {
-        view->forget(); // the frame's own reference
-        view->forget(); // the creator's, handed over by addView
-    }
+    retired.insert(retired.end(), views.begin(), views.end());
+    releaseRetired();
     setBackground(nullptr);
 }
 
@@ -77,6 +75,28 @@ void CFrame::addView(CView* view) {
     view->remember();
     view->setFrame(this);
     views.push_back(view);
+}
+
+void CFrame::releaseRetired() {
+    for (CView* view : retired) {
+        view->forget(); // the frame's own reference
+        view->forget(); // the creator's, handed over by addView
+    }
+    retired.clear();
+}
+
+void CFrame::resizeAndClear(int32_t width, int32_t height) {
+    cancelGesture();
+    focusView = nullptr;
+    retired.insert(retired.end(), views.begin(), views.end());
+    views.clear();
+    if (!delivering) releaseRetired();
+    size = CRect(0, 0, nonNegative(width), nonNegative(height));
+    surface.assign(size_t(size.width()) * size_t(size.height()), 0u);
+    context = CDrawContext(surface.data(), size.width(), size.height());
+    drawnOnce = false;
+    pending = CRect();
+    if (window) window->resize(size.width(), size.height());
 }
 
 CView* CFrame::getView(int32_t index) const {
@@ -159,6 +179,10 @@ bool CFrame::onMouseDown(const CPoint& where, int32_t buttons) {
     const Delivery delivery(*this);
     CView* view = viewAt(where);
     if (!view || !view->onMouseDown(where, buttons)) return false;
+    if (std::find(views.begin(), views.end(), view) == views.end()) {
+        view->onMouseCancel(); // taken off inside: its gesture ends there
+        return true;
+    }
     mouseView = view;
     return true;
 }

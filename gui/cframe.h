@@ -61,6 +61,11 @@ public:
     int32_t getNbViews() const { return int32_t(views.size()); }
     CView* getView(int32_t index) const;
 
+    // A frame of another size with no views, as if new: its window takes
+    // the size, and an open gesture ends. Views the input being handled may
+    // still use go once it has unwound.
+    void resizeAndClear(int32_t width, int32_t height);
+
     // Input and exposure first, then every dirty view is redrawn over the
     // background behind it, and the changed area is shown. The first pass
     // draws everything.
@@ -109,12 +114,14 @@ private:
     CView* viewAt(const CPoint& where) const;
     bool moveFocus(bool forward);
     void redrawDirtyViews();
+    void releaseRetired();
     void present();
 
     void* systemWindow;
     CFrameOwner* owner;
     CBitmap* background = nullptr;
     std::vector<CView*> views;
+    std::vector<CView*> retired; // taken off while input was delivered
     CView* mouseView = nullptr;
     CView* focusView = nullptr;
     std::vector<uint32_t> surface;

@@ -28,6 +28,8 @@ public:
     // the focus takes every key away from the host; a Windows child window
     // always takes it, as the host's message loop still sees each key first.
     void takeFocusOnClick() { focusOnClick = true; }
+    // The window takes the frame's new size.
+    virtual void resize(int32_t width, int32_t height) = 0;
 
 protected:
     void* native = nullptr; // set by the back end once the window exists
@@ -37,6 +39,11 @@ protected:
 // A child window of `parent` (an X11 Window id or an HWND) of the frame's
 // size, or null if none can be made; the frame then works headless.
 std::unique_ptr<PlatformWindow> createPlatformWindow(CFrame& frame, void* parent);
+
+// Pixels per 96-dpi unit of the screen that `parent` (an X11 Window id or an
+// HWND) lies on, or of the default screen without one; 0 where the system
+// says nothing.
+double screenScale(void* parent);
 
 // A bitmap resource of the module, 0 x 0 if there is none with this id.
 DecodedBitmap loadBitmapResource(int32_t id);

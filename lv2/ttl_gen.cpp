@@ -15,6 +15,7 @@ namespace {
 const char* const kPrefixes = "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
                               "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
                               "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                              "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
                               "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
                               "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
                               "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
@@ -152,14 +153,15 @@ std::string description() {
                               {"ui:ui", window()},
                               {"lv2:port", objects(ports)}}) +
            // Embedded in the host's window and driven by its idle calls; of
-           // the panel's fixed size, which it asks for where the host offers
-           // ui:resize.
+           // the panel's fixed size at the host's scale, which it asks for
+           // where the host offers ui:resize.
            subject(window(), {{"a", "ui:X11UI"},
                               {"lv2:requiredFeature", "ui:parent"},
                               {"lv2:optionalFeature",
                                "ui:touch , ui:idleInterface , ui:resize , ui:noUserResize , "
-                               "ui:fixedSize"},
-                              {"lv2:extensionData", "ui:idleInterface"}});
+                               "ui:fixedSize , opts:options"},
+                              {"opts:supportedOption", "ui:scaleFactor"},
+                              {"lv2:extensionData", "ui:idleInterface , opts:interface"}});
 }
 
 // A program sets the knobs; the rate mode stays as it is, as with

@@ -81,6 +81,7 @@ enum AudioMasterOpcodes : int32_t {
     audioMasterAutomate = 0,
     audioMasterVersion = 1,
     audioMasterIdle = 3,
+    audioMasterSizeWindow = 15,
     audioMasterBeginEdit = 43,
     audioMasterEndEdit = 44,
 };

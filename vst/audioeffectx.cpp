@@ -91,6 +91,9 @@ intptr_t onSetTotalSampleToProcess(AudioEffectX& e, int32_t, intptr_t value, voi
 intptr_t onSetProcessPrecision(AudioEffectX& e, int32_t, intptr_t value, void*, float) {
     return answer(e.setProcessPrecision(int32_t(value)));
 }
+intptr_t onVendorSpecific(AudioEffectX& e, int32_t index, intptr_t value, void* ptr, float opt) {
+    return e.vendorSpecific(index, value, ptr, opt);
+}
 
 constexpr Table::Route kRoutes[] = {
     {effCanBeAutomated, onCanBeAutomated},
@@ -113,11 +116,17 @@ constexpr Table::Route kRoutes[] = {
     {effGetSpeakerArrangement, onGetSpeakerArrangement},
     {effSetTotalSampleToProcess, onSetTotalSampleToProcess},
     {effSetProcessPrecision, onSetProcessPrecision},
+    {effVendorSpecific, onVendorSpecific},
 };
 
 constexpr Table kHandlers(kRoutes);
 
 } // namespace
+
+bool AudioEffectX::sizeWindow(int32_t width, int32_t height) {
+    audioMasterCallback host = getAudioMaster();
+    return host && host(getAeffect(), audioMasterSizeWindow, width, height, nullptr, 0.0f) != 0;
+}
 
 intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                   float opt) {

@@ -37,6 +37,13 @@ public:
     }
     virtual int32_t setTotalSampleToProcess(int32_t value) { return value; }
     virtual bool setProcessPrecision(int32_t /*precision*/) { return false; }
+    // A request that some hosts agree on outside the standard ones.
+    virtual intptr_t vendorSpecific(int32_t /*index*/, intptr_t /*value*/, void* /*ptr*/,
+                                    float /*opt*/) {
+        return 0;
+    }
+    // Asks the host to give the editor's window this size.
+    bool sizeWindow(int32_t width, int32_t height);
 
     intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
                         float opt) override;

@@ -23,6 +23,7 @@ public:
 
     bool create(HWND parent);
     void present(const CRect& area) override;
+    void resize(int32_t width, int32_t height) override;
     void dispatchPendingPaint() override;
 
     static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM w, LPARAM l);
@@ -145,6 +146,13 @@ void Win32Window::present(const CRect& area) {
     if (!dc) return;
     blit(dc, area);
     ReleaseDC(hwnd, dc);
+}
+
+void Win32Window::resize(int32_t width, int32_t height) {
+    if (!hwnd) return;
+    SetWindowPos(hwnd, nullptr, 0, 0, width, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 bool Win32Window::paint(UINT, WPARAM, LPARAM, LRESULT& result) {

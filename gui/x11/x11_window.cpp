@@ -97,6 +97,7 @@ public:
 
     bool create(xcb_window_t parent);
     void present(const CRect& area) override;
+    void resize(int32_t width, int32_t height) override;
     void pollEvents() override;
     void dispatchPendingPaint() override;
 
@@ -257,6 +258,15 @@ void X11Window::present(const CRect& area) {
                       int16_t(area.left), int16_t(top), 0, depth, uint32_t(band.size() * 4),
                       reinterpret_cast<const uint8_t*>(band.data()));
     }
+    xcb_flush(connection);
+}
+
+void X11Window::resize(int32_t width, int32_t height) {
+    if (!alive) return;
+    const uint32_t size[] = {uint32_t(width > 0 ? width : 1), uint32_t(height > 0 ? height : 1)};
+    declareFixedSize(uint16_t(size[0]), uint16_t(size[1]));
+    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         size);
     xcb_flush(connection);
 }
 

@@ -189,7 +189,7 @@ struct ClapGui : testing::Test {
     }
 };
 
-TEST_F(ClapGui, EmbeddedOnlyAtTheArtworksOneSize) {
+TEST_F(ClapGui, EmbeddedOnlyAtTheArtworksSizeAtItsScale) {
     EXPECT_TRUE(gui->is_api_supported(clap->plugin, kApi, false));
     EXPECT_FALSE(gui->is_api_supported(clap->plugin, kApi, true));
     EXPECT_FALSE(gui->is_api_supported(clap->plugin, "cocoa", false));
@@ -208,8 +208,6 @@ TEST_F(ClapGui, EmbeddedOnlyAtTheArtworksOneSize) {
     EXPECT_EQ(width, 253u);
     EXPECT_EQ(height, 400u);
     EXPECT_FALSE(gui->can_resize(clap->plugin));
-    for (double scale : {1.0, 1.5, 2.0})
-        EXPECT_FALSE(gui->set_scale(clap->plugin, scale)) << scale;
     for (uint32_t size : {253u, 400u, 800u})
         EXPECT_FALSE(gui->set_size(clap->plugin, size, size)) << size;
     EXPECT_FALSE(gui->set_size(clap->plugin, 253, 400));

@@ -7,6 +7,7 @@
 // usage: lv2_ui_host_test LV2_BUNDLE_DIR
 #include <gtest/gtest.h>
 #include <lilv/lilv.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
 
 #include <dlfcn.h>
@@ -238,9 +239,13 @@ TEST_F(Lv2WindowTest, TheBundleOffersAnX11WindowThatEmbedsInTheHostsParent) {
     EXPECT_STREQ(lilv_node_as_uri(lilv_ui_get_uri(ui.ui)), "urn:zodovud:daruriv:ui");
     EXPECT_EQ(ui.objects(LV2_CORE__requiredFeature), std::vector<std::string>{LV2_UI__parent});
     EXPECT_EQ(ui.objects(LV2_CORE__optionalFeature),
-              (std::vector<std::string>{LV2_UI__fixedSize, LV2_UI__idleInterface,
-                                        LV2_UI__noUserResize, LV2_UI__resize, LV2_UI__touch}));
-    EXPECT_EQ(ui.objects(LV2_CORE__extensionData), std::vector<std::string>{LV2_UI__idleInterface});
+              (std::vector<std::string>{LV2_OPTIONS__options, LV2_UI__fixedSize,
+                                        LV2_UI__idleInterface, LV2_UI__noUserResize,
+                                        LV2_UI__resize, LV2_UI__touch}));
+    EXPECT_EQ(ui.objects(LV2_CORE__extensionData),
+              (std::vector<std::string>{LV2_OPTIONS__interface, LV2_UI__idleInterface}));
+    EXPECT_EQ(ui.objects(LV2_OPTIONS__supportedOption),
+              std::vector<std::string>{LV2_UI__scaleFactor});
     EXPECT_EQ(ui.entry(1), nullptr);
     EXPECT_EQ(ui.descriptor->extension_data(LV2_UI__showInterface), nullptr);
 

@@ -29,6 +29,9 @@ Options:
                        a speed of 1 is @TREMOLOHZ@ of tremolo, @PANNERHZ@ of
                        panning); "Sample Rate" a rate mode, a whole number
                        from @FIRST@ to @LAST@ or a lamp: @LAMPS@
+  --scale S            draw the window at S pixels to a panel unit: 1 (the
+                       default), 1.5, 2 or 3; a scale between them draws at
+                       the one below it
   --version            show the version
   --help               show this text
 
@@ -40,6 +43,7 @@ struct Options {
     std::string program = "0";
     std::vector<std::pair<std::string, std::string>> sets;
     std::vector<std::string> files;
+    std::string scale = "1";
     bool help = false;
     bool version = false;
 };
@@ -47,6 +51,7 @@ struct Options {
 const OptionRule<Options> kOptions[] = {
     {"--program", true, 1, [](Options& o, const std::string& v) { o.program = v; }},
     {"--set", true, 1, [](Options& o, const std::string& v) { o.sets.push_back(splitSetting(v)); }},
+    {"--scale", true, 1, [](Options& o, const std::string& v) { o.scale = v; }},
     {"--version", false, 1, [](Options& o, const std::string&) { o.version = true; }},
     {"--help", false, 1, [](Options& o, const std::string&) { o.help = true; }},
     {"-h", false, 1, [](Options& o, const std::string&) { o.help = true; }},
@@ -86,6 +91,13 @@ const std::string& outputPath(const Options& o) {
     return o.files[0];
 }
 
+double scaleOf(const Options& o) {
+    const double scale = scaleFromText(o.scale);
+    if (!(scale >= kPanelScales[0] && scale <= kLargestRequestedScale))
+        throw ToolError("--scale takes a number from 1 to 4, not '" + o.scale + "'");
+    return scale;
+}
+
 int run(int argc, char** argv) {
     Options options;
     parseArguments(argc, argv, kOptions, options, options.files);
@@ -95,6 +107,7 @@ int run(int argc, char** argv) {
         return 0;
     }
     const std::string& out = outputPath(options);
+    const double scale = scaleOf(options);
     const int32_t program = findNamed(programNames(), options.program, "program");
     // No audio runs: a speed in Hz is at the lamp's own rate.
     const std::vector<ParameterSetting> settings =
@@ -105,6 +118,7 @@ int run(int argc, char** argv) {
     for (const ParameterSetting& setting : settings)
         effect.setParameter(setting.index, setting.value);
     auto* editor = static_cast<SDEditor*>(effect.getEditor());
+    editor->setExactScale(scale);
     editor->open(nullptr); // no parent: a headless frame
     editor->idle();
     const CFrame* frame = editor->getFrame();
