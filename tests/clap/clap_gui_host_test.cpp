@@ -16,7 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "editor/panel_layout.h"
 #include "tests/support/clap_host.h"
+#include "tests/support/expected_parameters.h"
 #include "tests/support/gui_input.h"
 #include "tests/support/stereo_signal.h"
 
@@ -124,6 +126,9 @@ struct ClapGui : testing::Test {
 
     void open() {
         ASSERT_TRUE(gui->create(clap->plugin, kApi, false));
+        attach();
+    }
+    void attach() {
         clap_window w{};
         w.api = kApi;
 #ifdef _WIN32
@@ -217,6 +222,81 @@ TEST_F(ClapGui, EmbeddedOnlyAtTheArtworksSizeAtItsScale) {
     gui->destroy(clap->plugin);
     EXPECT_TRUE(host.timers.empty());
 }
+
+// A window large enough for the panel at 2x.
+void makeLargeParent(ParentWindow& parent) {
+    parent.destroy();
+    ASSERT_TRUE(parent.create(20, 20, 620, 900));
+}
+
+TEST_F(ClapGui, AtTheHostsScaleAndANewOneWhileOpen) {
+    makeLargeParent(parent);
+    EventList e;
+    e.add(0, kMix, 0.25);
+    e.add(0, kRateMode, 9);
+    clap->flush(e);
+    ASSERT_TRUE(gui->create(clap->plugin, kApi, false));
+    EXPECT_TRUE(gui->set_scale(clap->plugin, 2.0));
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(gui->get_size(clap->plugin, &width, &height));
+    EXPECT_EQ(width, 506u);
+    EXPECT_EQ(height, 800u);
+    clap_gui_resize_hints hints{};
+    ASSERT_TRUE(gui->get_resize_hints(clap->plugin, &hints));
+    EXPECT_EQ(hints.aspect_ratio_width, 506u);
+    EXPECT_EQ(hints.aspect_ratio_height, 800u);
+    attach();
+    EXPECT_EQ(parent.differenceFrom(composeEditor(state(), 2.0)), "");
+    EXPECT_TRUE(host.resizeRequests.empty()) << "the size it said";
+
+    EXPECT_TRUE(gui->set_scale(clap->plugin, 1.5));
+    EXPECT_EQ(host.resizeRequests, (std::vector<std::pair<uint32_t, uint32_t>>{{380, 600}}));
+    tick();
+    EXPECT_EQ(parent.differenceFrom(composeEditor(state(), 1.5)), "");
+    EXPECT_TRUE(gui->set_scale(clap->plugin, 1.7)) << "drawn at 1.5: nothing to ask";
+    EXPECT_EQ(host.resizeRequests.size(), 1u);
+    for (double held : {0.25, 9.0}) // held within 1 to 4
+        EXPECT_TRUE(gui->set_scale(clap->plugin, held));
+    EXPECT_EQ(host.resizeRequests, (std::vector<std::pair<uint32_t, uint32_t>>{
+                                       {380, 600}, {253, 400}, {759, 1200}}));
+}
+
+// The same gestures as at 1x, at the places and distances of the scale.
+struct ClapGuiScaled : ClapGui, testing::WithParamInterface<double> {
+    int at(int units) const { return int(units * GetParam() + 0.5); }
+    Step place(int x, int y) const { return ::at(at(x), at(y)); }
+};
+
+TEST_P(ClapGuiScaled, DragWheelCtrlClickAndLamps) {
+    makeLargeParent(parent);
+    ASSERT_TRUE(gui->create(clap->plugin, kApi, false));
+    ASSERT_TRUE(gui->set_scale(clap->plugin, GetParam()));
+    attach();
+    connectInput();
+    const double before = clap->value(kMix);
+    ASSERT_TRUE(play({place(kMixX, kMixY), hold(kAltKey), press(), place(kMixX, kMixY + 40),
+                      release(), let(kAltKey)}));
+    tick();
+    EXPECT_NEAR(clap->value(kMix), before - 40.0 / 200.0, 1e-5) << "linear, by units";
+    ASSERT_TRUE(play({place(kMixX, kMixY), wheel(1)}));
+    tick();
+    EXPECT_NEAR(clap->value(kMix), before - 0.2 + 0.1, 1e-5);
+    ASSERT_TRUE(play({place(kMixX, kMixY), hold(kCtrlKey), click(), let(kCtrlKey)}));
+    tick();
+    EXPECT_EQ(clap->value(kMix), expectedParameters()[kMix].defaultValue);
+    for (int lamp = 0; lamp < 4; ++lamp) {
+        const ControlPlace& place = kLampPlaces[lamp];
+        ASSERT_TRUE(play({this->place((place.left + place.right) / 2, (place.top + place.bottom) / 2),
+                          click()}));
+        tick();
+        EXPECT_EQ(clap->value(kRateMode), place.tag);
+    }
+    flushed();
+    tick();
+    EXPECT_EQ(parent.differenceFrom(composeEditor(state(), GetParam())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ClapGuiScaled, testing::Values(1.5, 2.0));
 
 TEST_F(ClapGui, ShowsTheValuesAndFollowsTheHost) {
     EventList e;

@@ -7,8 +7,10 @@
 // usage: lv2_ui_host_test LV2_BUNDLE_DIR
 #include <gtest/gtest.h>
 #include <lilv/lilv.h>
+#include <lv2/atom/atom.h>
 #include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include <dlfcn.h>
 
@@ -269,6 +271,66 @@ TEST_F(Lv2WindowTest, TheBundleOffersAnX11WindowThatEmbedsInTheHostsParent) {
 // A host may stretch the UI's window over its own (Ardour makes it as wide as
 // its toolbar): all of it shows the panel or the artwork's edge colour, never
 // what the host had there before.
+// A host's URI map, for the options it passes.
+struct UriMap {
+    std::vector<std::string> uris;
+    LV2_URID_Map map{this, &UriMap::mapped};
+    static LV2_URID mapped(LV2_URID_Map_Handle handle, const char* uri) {
+        auto& self = *static_cast<UriMap*>(handle);
+        const auto at = std::find(self.uris.begin(), self.uris.end(), uri);
+        if (at != self.uris.end()) return LV2_URID(at - self.uris.begin() + 1);
+        self.uris.push_back(uri);
+        return LV2_URID(self.uris.size());
+    }
+    LV2_URID operator()(const char* uri) { return mapped(this, uri); }
+};
+
+// The host's scale factor at instantiate, then a new one through the
+// options interface: the window takes each at once, asks for its size, and
+// shows the panel at that scale.
+TEST_F(Lv2WindowTest, AtTheHostsScaleFactorAndANewOneWhileOpen) {
+    parent.destroy();
+    ASSERT_TRUE(parent.create(20, 20, 620, 900));
+    UriMap uris;
+    float scale = 2.0f;
+    const LV2_Options_Option options[] = {
+        {LV2_OPTIONS_INSTANCE, 0, uris(LV2_UI__scaleFactor), sizeof scale, uris(LV2_ATOM__Float),
+         &scale},
+        {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+    const LV2_Feature parentFeature{LV2_UI__parent, parent.handle()};
+    const LV2_Feature resizeFeature{LV2_UI__resize, &resize};
+    const LV2_Feature mapFeature{LV2_URID__map, &uris.map};
+    const LV2_Feature optionsFeature{LV2_OPTIONS__options, const_cast<LV2_Options_Option*>(options)};
+    const LV2_Feature* features[] = {&parentFeature, &resizeFeature, &mapFeature, &optionsFeature,
+                                     nullptr};
+    LV2UI_Widget widget = nullptr;
+    open(features, &widget);
+    start(0.5f, 9);
+    EXPECT_EQ(parent.differenceFrom(composeEditor(held(), 2.0)), "");
+
+    const auto* interface = static_cast<const LV2_Options_Interface*>(
+        ui.descriptor->extension_data(LV2_OPTIONS__interface));
+    ASSERT_NE(interface, nullptr);
+    recorder.take();
+    scale = 1.5f;
+    EXPECT_EQ(interface->set(handle, options), uint32_t(LV2_OPTIONS_SUCCESS));
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"resize 380x600"});
+    idle();
+    EXPECT_EQ(parent.differenceFrom(composeEditor(held(), 1.5)), "");
+    // A drag by the same distance in units turns the knob as at 1x.
+    ASSERT_TRUE(playWhileIdling(
+        *driver,
+        {at(int(kMixX * 1.5 + 0.5), int(kMixY * 1.5 + 0.5)), hold(kAltKey), press(),
+         at(int(kMixX * 1.5 + 0.5), int((kMixY + 40) * 1.5 + 0.5)), release(), let(kAltKey)},
+        [&] { idle(); }, [&] { return recorder.heard("touch 8 off"); }));
+    EXPECT_NEAR(recorder.ports[kFirstControl + 4], 0.5f - 40.0f / 200.0f, 1e-5f);
+    const LV2_Options_Option other[] = {
+        {LV2_OPTIONS_INSTANCE, 0, uris(LV2_UI__updateRate), sizeof scale, uris(LV2_ATOM__Float),
+         &scale},
+        {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+    EXPECT_EQ(interface->set(handle, other), uint32_t(LV2_OPTIONS_ERR_BAD_KEY));
+}
+
 TEST_F(Lv2WindowTest, AWindowMadeLargerThanThePanelShowsNoForeignPixel) {
     open();
     start(0.5f, 8.0f);

@@ -66,6 +66,19 @@ bool unregisterTimer(const clap_host* host, clap_id id) {
 }
 const clap_host_timer_support kHostTimers = {registerTimer, unregisterTimer};
 
+bool requestResize(const clap_host* host, uint32_t width, uint32_t height) {
+    RecordingHost& self = hostOf(host);
+    self.resizeRequests.push_back({width, height});
+    after(self, "gui.request_resize");
+    return true;
+}
+void guiHintsChanged(const clap_host*) {}
+bool guiRequest(const clap_host*) {
+    return false;
+}
+void guiClosed(const clap_host*, bool) {}
+const clap_host_gui kHostGui = {guiHintsChanged, requestResize, guiRequest, guiRequest, guiClosed};
+
 const void* hostExtension(const clap_host* host, const char* id) {
     RecordingHost& self = hostOf(host);
     self.extensionsAsked.push_back(id);
@@ -73,6 +86,7 @@ const void* hostExtension(const clap_host* host, const char* id) {
     if (std::strcmp(id, kClapExtParams) == 0) return &kHostParams;
     if (std::strcmp(id, kClapExtPresetLoad) == 0) return &kHostPresetLoad;
     if (std::strcmp(id, kClapExtTimerSupport) == 0 && self.offerTimers) return &kHostTimers;
+    if (std::strcmp(id, kClapExtGui) == 0) return &kHostGui;
     return nullptr;
 }
 void hostRequest(const clap_host* host) {

@@ -59,6 +59,8 @@ public:
     // Timers the plug-in holds now, and how many it ever asked for.
     std::vector<clap_id> timers;
     int timersRegistered = 0;
+    // The window sizes the plug-in asked for (gui.request_resize), in order.
+    std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
     // Each timer the plug-in holds fires once, as the host's loop would.
     void fireTimers(const clap_plugin* plugin) const;
 

@@ -1,7 +1,10 @@
 #include "tests/support/gui_expected.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
+#include "gui/packed_pixels.h"
 #include "resources/embedded.h"
 
 namespace {
@@ -18,6 +21,10 @@ const Place kKnobPlaces[5] = {{48, 150}, {45, 227}, {154, 150}, {156, 227}, {104
 const Place kLampPlaces[4] = {{48, 341}, {78, 341}, {160, 341}, {190, 341}};
 constexpr uint32_t kKnobKey = 0x18001A;
 constexpr uint32_t kLampKey = 0x000000;
+
+int scaled(int units, double scale) {
+    return int(units * scale + 0.5);
+}
 
 void paste(Image& target, const Image& source, int sourceTop, int size, Place at, uint32_t key) {
     for (int y = 0; y < size; ++y)
@@ -53,20 +60,41 @@ Image resourceImage(int id) {
     return readBmp(res.data, res.size);
 }
 
-int knobImageFor(float value) {
-    if (value < 0.0f) return 0;
-    const int y = int(value * 6096.0f);
-    return y < 6096 ? y / 48 : 127;
+Image scaledImage(const char* name, double scale) {
+    char path[512];
+    std::snprintf(path, sizeof path, "%s/%s@%gx.pix", DARURIV_RESOURCE_DIR, name, scale);
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
+    DecodedBitmap decoded = unpackPixels(bytes.data(), bytes.size());
+    Image out;
+    out.width = decoded.width;
+    out.height = decoded.height;
+    out.pixels = std::move(decoded.pixels);
+    return out;
 }
 
-Image composeEditor(const EditorState& state) {
-    Image out = resourceImage(128);
-    const Image knob = resourceImage(129), lamp = resourceImage(130);
+int knobImageFor(float value, int size) {
+    if (value < 0.0f) return 0;
+    const int range = size * 127;
+    const int y = int(value * float(range));
+    return y < range ? y / size : 127;
+}
+
+Image composeEditor(const EditorState& state, double scale) {
+    const bool one = scale == 1.0;
+    Image out = one ? resourceImage(128) : scaledImage("background", scale);
+    const Image knob = one ? resourceImage(129) : scaledImage("knob", scale);
+    const Image lamp = one ? resourceImage(130) : scaledImage("lamp", scale);
     if (out.pixels.empty()) return out;
+    const int knobSize = scaled(48, scale), lampSize = scaled(13, scale);
+    auto at = [scale](Place p) { return Place{scaled(p.left, scale), scaled(p.top, scale)}; };
     for (int i = 0; i < 5; ++i)
-        paste(out, knob, 48 * knobImageFor(state.knobs[i]), 48, kKnobPlaces[i], kKnobKey);
+        paste(out, knob, knobSize * knobImageFor(state.knobs[i], knobSize), knobSize,
+              at(kKnobPlaces[i]), kKnobKey);
     for (int mode = 7; mode <= 10; ++mode)
-        paste(out, lamp, mode == state.rateMode ? 13 : 0, 13, kLampPlaces[mode - 7], kLampKey);
+        paste(out, lamp, mode == state.rateMode ? lampSize : 0, lampSize, at(kLampPlaces[mode - 7]),
+              kLampKey);
     return out;
 }
 

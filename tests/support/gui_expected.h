@@ -25,9 +25,16 @@ struct EditorState {
     int rateMode;   // 7..10
 };
 
-// Image n of the strip for this value, as the knob's offset rule picks it.
-int knobImageFor(float value);
-Image composeEditor(const EditorState& state);
+// A bitmap at a scale other than 1 ("background", "knob", "lamp"), read
+// from the packed file in the source tree; empty where there is none.
+Image scaledImage(const char* name, double scale);
+
+// Image n of the strip for this value, as the knob's offset rule picks it,
+// for images `size` pixels high.
+int knobImageFor(float value, int size = 48);
+// The window at a scale: its controls where their corners and sizes round
+// to, as the artwork places them.
+Image composeEditor(const EditorState& state, double scale = 1.0);
 
 // "" if equal, else the size or the number of differing pixels and the first.
 std::string compareImages(const Image& expected, const Image& actual);

@@ -20,13 +20,13 @@ HWND hwndOf(void* p) {
 } // namespace
 
 // Pixels come back by BitBlt from the child's device context.
-bool ParentWindow::create(int x, int y) {
+bool ParentWindow::create(int x, int y, int width, int height) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "DarurivTestParent";
     RegisterClassA(&wc);
-    hwnd = CreateWindowExA(0, wc.lpszClassName, "parent", WS_POPUP | WS_VISIBLE, x, y, 300, 450,
+    hwnd = CreateWindowExA(0, wc.lpszClassName, "parent", WS_POPUP | WS_VISIBLE, x, y, width, height,
                            nullptr, nullptr, wc.hInstance, nullptr);
     return hwnd != nullptr;
 }
@@ -149,11 +149,12 @@ uint32_t channels(Visual* v, unsigned long p) {
 
 } // namespace
 
-bool ParentWindow::create(int x, int y) {
+bool ParentWindow::create(int x, int y, int width, int height) {
     Display* display = sharedDisplay();
     if (!display) return false;
     const int screen = DefaultScreen(display);
-    window = XCreateSimpleWindow(display, RootWindow(display, screen), x, y, 300, 450, 0,
+    size = {width, height};
+    window = XCreateSimpleWindow(display, RootWindow(display, screen), x, y, width, height, 0,
                                  BlackPixel(display, screen), WhitePixel(display, screen));
     XMapWindow(display, window);
     XSync(display, False); // with no window manager, mapped once the server has it
@@ -170,7 +171,8 @@ void ParentWindow::destroy() {
 void ParentWindow::embedInInnerWindow() {
     Display* display = sharedDisplay();
     const int screen = DefaultScreen(display);
-    inner = XCreateSimpleWindow(display, window, 0, 0, 300, 450, 0, BlackPixel(display, screen),
+    inner = XCreateSimpleWindow(display, window, 0, 0, size.width, size.height, 0,
+                                BlackPixel(display, screen),
                                 BlackPixel(display, screen));
     XMapWindow(display, inner);
     XSync(display, False);
@@ -301,7 +303,7 @@ std::string ParentWindow::differenceFrom(const Image& expected) const {
 void EditorHostTest::SetUp() {
     effect = host.create();
     ASSERT_NE(effect, nullptr);
-    if (!parent.create(parentX, parentY)) GTEST_SKIP() << "no window system to open the editor in";
+    if (!parent.create(parentX, parentY, parentWidth, parentHeight)) GTEST_SKIP() << "no window system to open the editor in";
 }
 
 EditorState EditorHostTest::state() {

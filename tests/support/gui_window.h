@@ -19,7 +19,7 @@ public:
     ParentWindow& operator=(const ParentWindow&) = delete;
 
     // A top-level window at (x, y) of the screen; false without a window system.
-    bool create(int x = 0, int y = 0);
+    bool create(int x = 0, int y = 0, int width = 300, int height = 450);
     void destroy();
     void* handle() const; // the HWND or the X11 Window id, as a host passes it
     void* childHandle() const;
@@ -60,6 +60,9 @@ private:
 #else
     uintptr_t window = 0;
     uintptr_t inner = 0; // the child's parent where it is not `window`
+    struct {
+        int width, height;
+    } size{300, 450};
 #endif
 };
 
@@ -69,6 +72,7 @@ struct EditorHostTest : testing::Test {
     AEffect* effect = nullptr;
     ParentWindow parent;
     int parentX = 0, parentY = 0; // where a test wants its parent
+    int parentWidth = 300, parentHeight = 450;
 
     void SetUp() override;
     void TearDown() override { host.destroy(effect); }

@@ -42,7 +42,8 @@ else()
 endif()
 add_library(gui_expected STATIC ${support}/gui_expected.cpp)
 target_include_directories(gui_expected PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(gui_expected PUBLIC gui_test_bitmaps)
+target_link_libraries(gui_expected PUBLIC gui_test_bitmaps PRIVATE daruriv_gui)
+target_compile_definitions(gui_expected PRIVATE DARURIV_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources")
 
 # The host's parent window, the read-back of the window's pixels, and a user's
 # input from the window system.

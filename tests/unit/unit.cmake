@@ -47,3 +47,7 @@ target_compile_definitions(artwork_test PRIVATE
 
 # The queue of the CLAP window's edits, alone.
 daruriv_unit_test(edit_queue_test SOURCES ${unit}/edit_queue_test.cpp)
+
+# The panel at each scale, headless.
+daruriv_unit_test(panel_scale_test LIBS daruriv_panel gui_expected
+  SOURCES ${unit}/panel_scale_test.cpp ${gui_unit_resources})

@@ -23,6 +23,49 @@ TEST_F(EditorHostTest, RectBeforeAnyOpenIsTheFixedWindowSize) {
     EXPECT_EQ(r->right, 253);
 }
 
+// The content scale that several hosts set through effVendorSpecific
+// ('PreS', 'AeCs', the scale in opt): taken before the window opens and
+// while it is open, which then asks the host for its new size.
+struct ScaledEditorHostTest : EditorHostTest {
+    ScaledEditorHostTest() {
+        parentWidth = 620;
+        parentHeight = 900;
+    }
+    intptr_t setContentScale(float scale) {
+        return host.dispatch(effect, effVendorSpecific, 0x50726553, 0x41654373, nullptr, scale);
+    }
+    ERect rect() {
+        ERect* r = nullptr;
+        EXPECT_EQ(host.dispatch(effect, effEditGetRect, 0, 0, &r), 1);
+        return r ? *r : ERect{};
+    }
+};
+
+TEST_F(ScaledEditorHostTest, AtTheHostsContentScaleAndANewOneWhileOpen) {
+    EXPECT_EQ(host.dispatch(effect, effVendorSpecific, 0x50726553, 0, nullptr, 2.0f), 0)
+        << "another call of the same index";
+    EXPECT_EQ(setContentScale(2.0f), 1);
+    EXPECT_EQ(rect().right, 506);
+    EXPECT_EQ(rect().bottom, 800);
+    host.calls.clear();
+    open();
+    idle();
+    EXPECT_TRUE(host.callsOf(audioMasterSizeWindow).empty()) << "the size it said";
+    EXPECT_EQ(parent.differenceFrom(composeEditor(state(), 2.0)), "");
+
+    EXPECT_EQ(setContentScale(1.5f), 1);
+    const std::vector<HostCall> sized = host.callsOf(audioMasterSizeWindow);
+    ASSERT_EQ(sized.size(), 1u);
+    EXPECT_EQ(sized[0].index, 380);
+    EXPECT_EQ(sized[0].value, 600);
+    EXPECT_EQ(rect().right, 380);
+    idle();
+    EXPECT_EQ(parent.differenceFrom(composeEditor(state(), 1.5)), "");
+    close();
+    EXPECT_EQ(setContentScale(0.5f), 1); // held at 1
+    EXPECT_EQ(rect().right, 253);
+}
+
 TEST_F(EditorHostTest, OpenRepairsTheRateModeQuietlyAndShowsThePanel) {
     set(5, 0.5f); // a host that scales every parameter to 0..1
     host.calls.clear();
