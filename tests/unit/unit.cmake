@@ -45,5 +45,12 @@ daruriv_unit_test(artwork_test SOURCES ${unit}/artwork_test.cpp ${CMAKE_SOURCE_D
 target_compile_definitions(artwork_test PRIVATE
   DARURIV_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources")
 
+# The packed format of the larger bitmaps, on the committed files and on
+# damaged input.
+daruriv_unit_test(packed_pixels_test SOURCES ${unit}/packed_pixels_test.cpp
+  ${CMAKE_SOURCE_DIR}/gui/packed_pixels.cpp ${CMAKE_SOURCE_DIR}/gui/bmp.cpp)
+target_compile_definitions(packed_pixels_test PRIVATE
+  DARURIV_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources")
+
 # The queue of the CLAP window's edits, alone.
 daruriv_unit_test(edit_queue_test SOURCES ${unit}/edit_queue_test.cpp)
