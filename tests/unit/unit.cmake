@@ -40,10 +40,17 @@ daruriv_unit_test(editor_headless_test LIBS daruriv_core gui_expected
 daruriv_unit_test(editor_concurrency_test LIBS daruriv_core gui_expected Threads::Threads
   SOURCES ${unit}/editor_concurrency_test.cpp ${gui_unit_resources})
 
-# The committed panel bitmaps, checked with the module's own BMP reader.
+# The committed panel bitmaps, checked with the module's own BMP reader, and
+# against what the generator draws where it is built.
 daruriv_unit_test(artwork_test SOURCES ${unit}/artwork_test.cpp ${CMAKE_SOURCE_DIR}/gui/bmp.cpp)
 target_compile_definitions(artwork_test PRIVATE
   DARURIV_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources")
+if(TARGET daruriv-artwork)
+  target_link_libraries(artwork_test PRIVATE daruriv_child_process)
+  add_dependencies(artwork_test daruriv-artwork)
+  target_compile_definitions(artwork_test PRIVATE
+    DARURIV_ARTWORK_TOOL="$<TARGET_FILE:daruriv-artwork>")
+endif()
 
 # The packed format of the larger bitmaps, on the committed files and on
 # damaged input.

@@ -1,8 +1,9 @@
 // Draws the three panel bitmaps of the plug-in (background, knob strip, rate
 // lamp) and writes them into the folder given as the first argument: as 24-bit
-// BMP files at scale 1, in the module's packed format at any other. The output is deterministic: the brushed-metal grain comes from a
-// fixed-seed generator, and nothing depends on the clock.
+// BMP files at scale 1, in the module's packed format at any other. The output is deterministic:
+// the brushed-metal grain comes from a fixed-seed generator, and nothing depends on the clock.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdint>
@@ -871,5 +872,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot write the bitmaps into %s\n", argv[0], dir.c_str());
         return 1;
     }
+    // Cairo's font caches and fontconfig's, freed so that a leak checker
+    // (the sanitizer build of the tests) sees none of them.
+    cairo_debug_reset_static_data();
+    FcFini();
     return 0;
 }
