@@ -1,7 +1,8 @@
 // Draws the three panel bitmaps of the plug-in (background, knob strip, rate
 // lamp) and writes them into the folder given as the first argument: as 24-bit
-// BMP files at scale 1, in the module's packed format at any other. The output is deterministic:
-// the brushed-metal grain comes from a fixed-seed generator, and nothing depends on the clock.
+// BMP files at scale 1, in the module's packed format at any other. The output
+// is deterministic: the brushed-metal grain comes from a fixed-seed generator,
+// and nothing depends on the clock.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
