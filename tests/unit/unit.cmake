@@ -35,6 +35,8 @@ daruriv_unit_test(value_text_test LIBS daruriv_vst SOURCES ${unit}/value_text_te
 # The toolkit and the editor, headless: pixels of linked pieces.
 daruriv_unit_test(gui_toolkit_test LIBS daruriv_gui
   SOURCES ${unit}/gui_toolkit_test.cpp ${gui_unit_resources})
+daruriv_unit_test(scaled_bitmaps_test LIBS daruriv_gui
+  SOURCES ${unit}/scaled_bitmaps_test.cpp ${gui_unit_resources})
 daruriv_unit_test(editor_headless_test LIBS daruriv_core gui_expected
   SOURCES ${unit}/editor_headless_test.cpp ${gui_unit_resources})
 daruriv_unit_test(editor_concurrency_test LIBS daruriv_core gui_expected Threads::Threads
