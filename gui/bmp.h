@@ -1,5 +1,6 @@
-// Reader of the one bitmap format the module carries: uncompressed 24-bit
-// BMP with a 40-byte info header and no palette.
+// Reader of the module's bitmaps at scale 1: uncompressed 24-bit BMP with a
+// 40-byte info header and no palette. The larger scales are packed
+// (packed_pixels.h) into the same decoded form.
 #pragma once
 
 #include <cstddef>

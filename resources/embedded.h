@@ -10,5 +10,6 @@ struct EmbeddedResource {
     size_t size;
 };
 
-// The bytes of the BMP file with this identifier, or {nullptr, 0}.
+// The bytes of the resource file with this identifier (a BMP file, or a
+// packed bitmap at the larger scales), or {nullptr, 0}.
 EmbeddedResource findEmbeddedResource(int id);

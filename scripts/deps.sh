@@ -29,6 +29,8 @@ if [ "$mode" != build ] && [ "$mode" != windows ]; then
   add "test and benchmark libraries:" libgtest-dev libgmock-dev googletest libbenchmark-dev \
     libxtst-dev liblilv-dev
   add "test tools (Turtle, a virtual display):" sordi xvfb xauth
+  add "the artwork generator and its fonts, checked against the committed bitmaps:" \
+    libcairo2-dev fonts-dejavu-core fonts-dejavu-extra
 fi
 if [ "$mode" = windows ] || [ "$mode" = all ]; then
   add "the Windows cross-compiler and GoogleTest sources:" g++-mingw-w64-x86-64 googletest

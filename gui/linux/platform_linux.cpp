@@ -4,12 +4,16 @@
 #include <chrono>
 #include <thread>
 
+#include "gui/packed_pixels.h"
 #include "gui/platform.h"
 #include "resources/embedded.h"
 
 DecodedBitmap loadBitmapResource(int32_t id) {
     const EmbeddedResource res = findEmbeddedResource(id);
-    return decodeBmp24(res.data, res.size);
+    // BMP files at scale 1, packed bitmaps at the larger scales.
+    if (res.size >= 2 && res.data[0] == 'B' && res.data[1] == 'M')
+        return decodeBmp24(res.data, res.size);
+    return unpackPixels(res.data, res.size);
 }
 
 uint32_t systemTickCount() {

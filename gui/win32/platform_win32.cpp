@@ -1,6 +1,7 @@
 // Bitmap resources, time and the thread slot on Windows.
 #include <windows.h>
 
+#include "gui/packed_pixels.h"
 #include "gui/platform.h"
 #include "gui/win32/platform_win32.h"
 #include "os/module.h"
@@ -12,9 +13,25 @@ HINSTANCE toolkitInstance() {
     return module ? static_cast<HINSTANCE>(module) : GetModuleHandleA(nullptr);
 }
 
+namespace {
+
+// The larger scales are raw data in the module's packed format.
+DecodedBitmap loadPackedResource(HINSTANCE instance, HRSRC found) {
+    HGLOBAL loaded = LoadResource(instance, found);
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    const DWORD size = SizeofResource(instance, found);
+    if (!data || size == 0) return {};
+    return unpackPixels(static_cast<const uint8_t*>(data), size);
+}
+
+} // namespace
+
 DecodedBitmap loadBitmapResource(int32_t id) {
+    const HINSTANCE instance = toolkitInstance();
+    if (HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), RT_RCDATA))
+        return loadPackedResource(instance, found);
     DecodedBitmap out;
-    HBITMAP bitmap = LoadBitmapA(toolkitInstance(), MAKEINTRESOURCEA(id));
+    HBITMAP bitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(id));
     if (!bitmap) return out;
     BITMAP info{};
     if (GetObjectA(bitmap, sizeof info, &info) && info.bmWidth > 0 && info.bmHeight > 0) {

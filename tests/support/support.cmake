@@ -25,15 +25,10 @@ endif()
 if(WIN32)
   # The expected images come from the same bitmap files, built in as bytes;
   # unit test programs also carry them as resources for the toolkit to load.
-  set(gui_test_bitmaps_src ${CMAKE_CURRENT_BINARY_DIR}/gui_test_bitmaps.cpp)
-  set(gui_test_bitmap_files ${CMAKE_SOURCE_DIR}/resources/background.bmp
-      ${CMAKE_SOURCE_DIR}/resources/knob.bmp ${CMAKE_SOURCE_DIR}/resources/lamp.bmp)
-  add_custom_command(OUTPUT ${gui_test_bitmaps_src}
-    COMMAND ${CMAKE_COMMAND} -DOUT=${gui_test_bitmaps_src} "-DIDS=128;129;130"
-            "-DFILES=${gui_test_bitmap_files}" -P ${CMAKE_SOURCE_DIR}/resources/embed.cmake
-    DEPENDS ${CMAKE_SOURCE_DIR}/resources/embed.cmake ${gui_test_bitmap_files} VERBATIM)
-  add_library(gui_test_bitmaps STATIC ${gui_test_bitmaps_src})
-  target_include_directories(gui_test_bitmaps PUBLIC ${CMAKE_SOURCE_DIR}/resources)
+  include(${CMAKE_SOURCE_DIR}/resources/embed.cmake)
+  daruriv_embed(gui_test_bitmaps IDS 128 129 130
+    FILES ${CMAKE_SOURCE_DIR}/resources/background.bmp ${CMAKE_SOURCE_DIR}/resources/knob.bmp
+          ${CMAKE_SOURCE_DIR}/resources/lamp.bmp)
   set(gui_unit_resources $<TARGET_OBJECTS:daruriv_resources>)
 else()
   add_library(gui_test_bitmaps INTERFACE)

@@ -1,6 +1,7 @@
 // The committed panel bitmaps, read back with the module's own BMP reader:
 // the sizes and format the resource loader expects, and the pixel properties
-// that the editor's transparent drawing and knob animation rely on.
+// that the editor's transparent drawing and knob animation rely on. Where the
+// generator is built, the committed files must be what it draws now.
 #include "gui/bmp.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,11 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#ifdef DARURIV_ARTWORK_TOOL
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
+#endif
 
 namespace {
 
@@ -82,6 +88,45 @@ TEST(ArtworkFiles, AreUncompressed24BitBottomUpWithTheirSizes) {
         EXPECT_EQ(bmp.height, c.height);
     }
 }
+
+#ifdef DARURIV_ARTWORK_TOOL
+// What the artwork target draws: BMP files at scale 1, packed files at the others.
+struct DrawnScale {
+    const char* scale;
+    const char* files[3];
+};
+constexpr DrawnScale kDrawnScales[] = {
+    {"1", {"background.bmp", "knob.bmp", "lamp.bmp"}},
+    {"1.5", {"background@1.5x.pix", "knob@1.5x.pix", "lamp@1.5x.pix"}},
+    {"2", {"background@2x.pix", "knob@2x.pix", "lamp@2x.pix"}},
+    {"3", {"background@3x.pix", "knob@3x.pix", "lamp@3x.pix"}},
+};
+
+class ArtworkGenerator : public TempFolderTest {};
+
+TEST_F(ArtworkGenerator, DrawsTheCommittedFilesAtEveryScale) {
+    ChildOptions output;
+    output.outputStem = path("generator");
+    for (const DrawnScale& s : kDrawnScales) {
+        SCOPED_TRACE(std::string("scale ") + s.scale);
+        const ChildResult run = runChild({DARURIV_ARTWORK_TOOL, dir, "--scale", s.scale}, output);
+        ASSERT_EQ(run.status, 0) << run.err;
+        for (const char* name : s.files) {
+            const std::vector<uint8_t> committed = readFile(name);
+            const std::string drawn = slurp(path(name));
+            ASSERT_FALSE(committed.empty()) << name;
+            EXPECT_TRUE(drawn.size() == committed.size() &&
+                        std::equal(committed.begin(), committed.end(),
+                                   reinterpret_cast<const uint8_t*>(drawn.data())))
+                << name << " is not what the generator draws: build the artwork target";
+        }
+    }
+}
+#else
+TEST(ArtworkGenerator, DrawsTheCommittedFilesAtEveryScale) {
+    GTEST_SKIP() << "no artwork generator in this build (it needs cairo)";
+}
+#endif
 
 class KnobStrip : public ::testing::Test {
 protected:

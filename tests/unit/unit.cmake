@@ -35,14 +35,30 @@ daruriv_unit_test(value_text_test LIBS daruriv_vst SOURCES ${unit}/value_text_te
 # The toolkit and the editor, headless: pixels of linked pieces.
 daruriv_unit_test(gui_toolkit_test LIBS daruriv_gui
   SOURCES ${unit}/gui_toolkit_test.cpp ${gui_unit_resources})
+daruriv_unit_test(scaled_bitmaps_test LIBS daruriv_gui
+  SOURCES ${unit}/scaled_bitmaps_test.cpp ${gui_unit_resources})
 daruriv_unit_test(editor_headless_test LIBS daruriv_core gui_expected
   SOURCES ${unit}/editor_headless_test.cpp ${gui_unit_resources})
 daruriv_unit_test(editor_concurrency_test LIBS daruriv_core gui_expected Threads::Threads
   SOURCES ${unit}/editor_concurrency_test.cpp ${gui_unit_resources})
 
-# The committed panel bitmaps, checked with the module's own BMP reader.
+# The committed panel bitmaps, checked with the module's own BMP reader, and
+# against what the generator draws where it is built.
 daruriv_unit_test(artwork_test SOURCES ${unit}/artwork_test.cpp ${CMAKE_SOURCE_DIR}/gui/bmp.cpp)
 target_compile_definitions(artwork_test PRIVATE
+  DARURIV_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources")
+if(TARGET daruriv-artwork)
+  target_link_libraries(artwork_test PRIVATE daruriv_child_process)
+  add_dependencies(artwork_test daruriv-artwork)
+  target_compile_definitions(artwork_test PRIVATE
+    DARURIV_ARTWORK_TOOL="$<TARGET_FILE:daruriv-artwork>")
+endif()
+
+# The packed format of the larger bitmaps, on the committed files and on
+# damaged input.
+daruriv_unit_test(packed_pixels_test SOURCES ${unit}/packed_pixels_test.cpp
+  ${CMAKE_SOURCE_DIR}/gui/packed_pixels.cpp ${CMAKE_SOURCE_DIR}/gui/bmp.cpp)
+target_compile_definitions(packed_pixels_test PRIVATE
   DARURIV_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources")
 
 # The queue of the CLAP window's edits, alone.

@@ -1,8 +1,10 @@
 // Draws the three panel bitmaps of the plug-in (background, knob strip, rate
-// lamp) and writes them as 24-bit BMP files into the folder given as the only
-// argument. The output is deterministic: the brushed-metal grain comes from a
-// fixed-seed generator, and nothing depends on the clock.
+// lamp) and writes them into the folder given as the first argument: as 24-bit
+// BMP files at scale 1, in the module's packed format at any other. The output
+// is deterministic: the brushed-metal grain comes from a fixed-seed generator,
+// and nothing depends on the clock.
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "editor/panel_layout.h"
+#include "gui/packed_pixels.h"
 
 namespace {
 
@@ -105,8 +108,7 @@ std::vector<uint8_t> encodeBmp24(int w, int h, const Pixels& px) {
     return out;
 }
 
-bool writeBmp24(const std::string& path, int w, int h, const Pixels& px) {
-    const std::vector<uint8_t> bytes = encodeBmp24(w, h, px);
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -838,13 +840,14 @@ Pixels background() {
 
 } // namespace
 
-// The file of a bitmap at the scale: background.bmp at 1, background@2x.bmp
-// at 2, background@1.5x.bmp at 1.5.
-std::string fileAtScale(const std::string& dir, const char* name) {
-    if (gScale == 1.0) return dir + "/" + name + ".bmp";
+// A bitmap at the scale: background.bmp at 1, background@2x.pix at 2,
+// background@1.5x.pix at 1.5.
+bool writeAtScale(const std::string& dir, const char* name, int w, int h, const Pixels& px) {
+    if (gScale == 1.0) return writeFile(dir + "/" + name + ".bmp", encodeBmp24(w, h, px));
     char suffix[32];
-    std::snprintf(suffix, sizeof suffix, "@%gx.bmp", gScale);
-    return dir + "/" + name + suffix;
+    std::snprintf(suffix, sizeof suffix, "@%gx.pix", gScale);
+    const std::vector<uint8_t> packed = packPixels(w, h, px);
+    return !packed.empty() && writeFile(dir + "/" + name + suffix, packed);
 }
 
 int main(int argc, char** argv) {
@@ -863,12 +866,16 @@ int main(int argc, char** argv) {
               panelH = scaledLength(kPanelHeight, gScale);
     const int knob = scaledLength(kKnobImageSize, gScale),
               lamp = scaledLength(kLampImageSize, gScale);
-    const bool ok = writeBmp24(fileAtScale(dir, "background"), panelW, panelH, background()) &&
-                    writeBmp24(fileAtScale(dir, "knob"), knob, knob * kKnobImages, knobStrip()) &&
-                    writeBmp24(fileAtScale(dir, "lamp"), lamp, 2 * lamp, lampStrip());
+    const bool ok = writeAtScale(dir, "background", panelW, panelH, background()) &&
+                    writeAtScale(dir, "knob", knob, knob * kKnobImages, knobStrip()) &&
+                    writeAtScale(dir, "lamp", lamp, 2 * lamp, lampStrip());
     if (!ok) {
         std::fprintf(stderr, "%s: cannot write the bitmaps into %s\n", argv[0], dir.c_str());
         return 1;
     }
+    // Cairo's font caches and fontconfig's, freed so that a leak checker
+    // (the sanitizer build of the tests) sees none of them.
+    cairo_debug_reset_static_data();
+    FcFini();
     return 0;
 }
