@@ -7,10 +7,9 @@
 
 namespace {
 
-// The identifier of a bitmap at a drawn scale: the scales' resources follow
-// those of scale 1 in steps of 100.
+// The identifier of a bitmap at a drawn scale.
 int32_t bitmapIdAt(int32_t id, double scale) {
-    return id + 100 * placeOfScale(scale);
+    return kBitmapAtScale(id, placeOfScale(scale));
 }
 
 CColor colorOf(const KeyColor& key) {

@@ -18,7 +18,6 @@
 
 #include "editor/panel_layout.h"
 #include "tests/support/clap_host.h"
-#include "tests/support/expected_parameters.h"
 #include "tests/support/gui_input.h"
 #include "tests/support/stereo_signal.h"
 
@@ -283,7 +282,7 @@ TEST_P(ClapGuiScaled, DragWheelCtrlClickAndLamps) {
     EXPECT_NEAR(clap->value(kMix), before - 0.2 + 0.1, 1e-5);
     ASSERT_TRUE(play({place(kMixX, kMixY), hold(kCtrlKey), click(), let(kCtrlKey)}));
     tick();
-    EXPECT_EQ(clap->value(kMix), expectedParameters()[kMix].defaultValue);
+    EXPECT_EQ(clap->value(kMix), 0.5) << "a knob's own default";
     for (int lamp = 0; lamp < 4; ++lamp) {
         const ControlPlace& place = kLampPlaces[lamp];
         ASSERT_TRUE(play({this->place((place.left + place.right) / 2, (place.top + place.bottom) / 2),

@@ -299,10 +299,11 @@ TEST_F(Lv2WindowTest, AtTheHostsScaleFactorAndANewOneWhileOpen) {
         {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
     const LV2_Feature parentFeature{LV2_UI__parent, parent.handle()};
     const LV2_Feature resizeFeature{LV2_UI__resize, &resize};
+    const LV2_Feature touchFeature{LV2_UI__touch, &touch};
     const LV2_Feature mapFeature{LV2_URID__map, &uris.map};
     const LV2_Feature optionsFeature{LV2_OPTIONS__options, const_cast<LV2_Options_Option*>(options)};
-    const LV2_Feature* features[] = {&parentFeature, &resizeFeature, &mapFeature, &optionsFeature,
-                                     nullptr};
+    const LV2_Feature* features[] = {&parentFeature, &resizeFeature, &touchFeature,
+                                     &mapFeature,    &optionsFeature, nullptr};
     LV2UI_Widget widget = nullptr;
     open(features, &widget);
     start(0.5f, 9);

@@ -63,7 +63,7 @@ endif()
 set(own_display)
 if(XVFB_RUN)
   set(own_display NO_TEST)
-  set(xvfb ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set(xvfb ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${CMAKE_CROSSCOMPILING_EMULATOR})
 endif()
 
 # The CLAP host of the tests and its main.

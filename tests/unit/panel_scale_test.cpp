@@ -142,7 +142,9 @@ TEST(PanelScale, TheSameDistanceOnTheScreenTurnsAKnobAsFar) {
             ASSERT_FALSE(shown.changes.empty());
             const float turned = shown.changes.back().second;
             if (scale == 1.0) atScaleOne = turned;
-            if (mode == kLinearMode) EXPECT_FLOAT_EQ(turned, 0.25f + 30.0f / 200.0f);
+            if (mode == kLinearMode) {
+                EXPECT_FLOAT_EQ(turned, 0.25f + 30.0f / 200.0f);
+            }
             EXPECT_NEAR(turned, atScaleOne, 0.02f) << "mode " << mode << " at " << scale;
         }
     }
