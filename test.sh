@@ -90,6 +90,14 @@ wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev
 wineserver -k 2>/dev/null || true
 run "Windows DLL under Wine" env -u DISPLAY ctest --test-dir build-win --output-on-failure --no-tests=error
 run "Windows package (zip)" env -u DISPLAY scripts/check-package.sh zip build-win
+# The window at the screen's density on Windows: the same prefix at 192 dpi,
+# shown through Wine's X11 driver on a screen that holds the window at 2x.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d x11 /f >/dev/null 2>&1
+wineserver -k 2>/dev/null || true
+run "Windows window at 192 dpi under Wine" xvfb-run -a -s "-screen 0 1280x1024x24" \
+  env GTEST_FILTER='*Scale*:*Density*-*EmbeddedOnly*' DARURIV_EXPECT_HIGH_DENSITY=1 \
+  ctest --test-dir build-win --output-on-failure --no-tests=error -R 'gui_host_test|clap_gui_host_test'
 
 # 64-bit ARM: the cross build, its tests under qemu (the window tests on Xvfb,
 # the output against the Linux build's), and its .deb against the amd64 one.

@@ -224,12 +224,14 @@ TEST_F(ClapGui, EmbeddedOnlyAtTheArtworksSizeAtItsScale) {
 
 // A window large enough for the panel at 2x.
 void makeLargeParent(ParentWindow& parent) {
+    DARURIV_SKIP_UNLESS(screenHolds(640, 920), "the screen cannot show the window at 2x");
     parent.destroy();
     ASSERT_TRUE(parent.create(20, 20, 620, 900));
 }
 
 TEST_F(ClapGui, AtTheHostsScaleAndANewOneWhileOpen) {
     makeLargeParent(parent);
+    if (IsSkipped()) return;
     EventList e;
     e.add(0, kMix, 0.25);
     e.add(0, kRateMode, 9);
@@ -268,6 +270,7 @@ struct ClapGuiScaled : ClapGui, testing::WithParamInterface<double> {
 
 TEST_P(ClapGuiScaled, DragWheelCtrlClickAndLamps) {
     makeLargeParent(parent);
+    if (IsSkipped()) return;
     ASSERT_TRUE(gui->create(clap->plugin, kApi, false));
     ASSERT_TRUE(gui->set_scale(clap->plugin, GetParam()));
     attach();
@@ -296,6 +299,34 @@ TEST_P(ClapGuiScaled, DragWheelCtrlClickAndLamps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ClapGuiScaled, testing::Values(1.5, 2.0));
+
+// Without the host's scale the screen's density gives it; the host's scale
+// wins over the screen, and the user's setting over both.
+TEST_F(ClapGui, AtTheScreensDensityUnlessTheHostOrTheUserSaysOtherwise) {
+    const HighDensityScreen screen;
+    DARURIV_SKIP_UNLESS(screen.ready(), "the screen is not of 192 dpi");
+    makeLargeParent(parent);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(gui->create(clap->plugin, kApi, false));
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(gui->get_size(clap->plugin, &width, &height));
+    EXPECT_EQ(width, 506u);
+    EXPECT_EQ(height, 800u);
+    attach();
+    EXPECT_TRUE(host.resizeRequests.empty());
+    EXPECT_EQ(parent.differenceFrom(composeEditor(state(), 2.0)), "");
+    EXPECT_TRUE(gui->set_scale(clap->plugin, 1.5));
+    EXPECT_EQ(host.resizeRequests, (std::vector<std::pair<uint32_t, uint32_t>>{{380, 600}}));
+    gui->destroy(clap->plugin);
+
+    setUserScale("3");
+    ASSERT_TRUE(gui->create(clap->plugin, kApi, false));
+    EXPECT_TRUE(gui->set_scale(clap->plugin, 1.5));
+    ASSERT_TRUE(gui->get_size(clap->plugin, &width, &height));
+    setUserScale(nullptr);
+    EXPECT_EQ(width, 759u);
+    EXPECT_EQ(height, 1200u);
+}
 
 TEST_F(ClapGui, ShowsTheValuesAndFollowsTheHost) {
     EventList e;

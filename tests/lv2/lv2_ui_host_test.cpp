@@ -332,6 +332,18 @@ TEST_F(Lv2WindowTest, AtTheHostsScaleFactorAndANewOneWhileOpen) {
     EXPECT_EQ(interface->set(handle, other), uint32_t(LV2_OPTIONS_ERR_BAD_KEY));
 }
 
+// Without the host's scale factor, the screen's density gives the scale.
+TEST_F(Lv2WindowTest, AtTheScreensDensityWithoutAScaleFactor) {
+    const HighDensityScreen screen;
+    ASSERT_TRUE(screen.ready());
+    parent.destroy();
+    ASSERT_TRUE(parent.create(20, 20, 620, 900));
+    open();
+    EXPECT_EQ(recorder.take().front(), "resize 506x800");
+    start(0.25f, 8);
+    EXPECT_EQ(parent.differenceFrom(composeEditor(held(), 2.0)), "");
+}
+
 TEST_F(Lv2WindowTest, AWindowMadeLargerThanThePanelShowsNoForeignPixel) {
     open();
     start(0.5f, 8.0f);

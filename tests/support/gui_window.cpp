@@ -7,11 +7,28 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #endif
 
 #ifdef _WIN32
+
+bool screenHolds(int width, int height) {
+    return GetSystemMetrics(SM_CXSCREEN) >= width && GetSystemMetrics(SM_CYSCREEN) >= height;
+}
+
+HighDensityScreen::HighDensityScreen() {
+    HDC screen = GetDC(nullptr);
+    isReady = screen && GetDeviceCaps(screen, LOGPIXELSX) == 192;
+    if (screen) ReleaseDC(nullptr, screen);
+}
+
+HighDensityScreen::~HighDensityScreen() = default;
+
+void setUserScale(const char* text) {
+    SetEnvironmentVariableA("DARURIV_SCALE", text);
+}
 
 namespace {
 HWND hwndOf(void* p) {
@@ -148,6 +165,36 @@ uint32_t channels(Visual* v, unsigned long p) {
 }
 
 } // namespace
+
+bool screenHolds(int width, int height) {
+    Display* display = sharedDisplay();
+    return display && DisplayWidth(display, DefaultScreen(display)) >= width &&
+           DisplayHeight(display, DefaultScreen(display)) >= height;
+}
+
+HighDensityScreen::HighDensityScreen() {
+    Display* display = sharedDisplay();
+    if (!display) return;
+    static const char kResources[] = "Xft.dpi:\t192\n";
+    XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(kResources),
+                    int(sizeof kResources - 1));
+    XSync(display, False);
+    isReady = true;
+}
+
+void setUserScale(const char* text) {
+    if (text)
+        setenv("DARURIV_SCALE", text, 1);
+    else
+        unsetenv("DARURIV_SCALE");
+}
+
+HighDensityScreen::~HighDensityScreen() {
+    if (!isReady) return;
+    XDeleteProperty(sharedDisplay(), DefaultRootWindow(sharedDisplay()), XA_RESOURCE_MANAGER);
+    XSync(sharedDisplay(), False);
+}
 
 bool ParentWindow::create(int x, int y, int width, int height) {
     Display* display = sharedDisplay();

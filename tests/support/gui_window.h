@@ -6,10 +6,43 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/gui_expected.h"
 #include "tests/support/host.h"
+
+// Whether the screen shows a window of this size whole (Wine's null display
+// is 1024 x 768).
+bool screenHolds(int width, int height);
+
+// DARURIV_SCALE in the process, as a user sets it for the host; null
+// removes it.
+void setUserScale(const char* text);
+
+// A screen of 192 dpi while it lives: on X11, Xft.dpi on the display's root
+// window, taken away again after; on Windows the system's own, which the
+// test's Wine prefix sets. Not ready where it is not so.
+class HighDensityScreen {
+public:
+    HighDensityScreen();
+    ~HighDensityScreen();
+    HighDensityScreen(const HighDensityScreen&) = delete;
+    HighDensityScreen& operator=(const HighDensityScreen&) = delete;
+    bool ready() const { return isReady; }
+
+private:
+    bool isReady = false;
+};
+
+// Skips a test that needs what the screen lacks, but fails it where the run
+// promises a screen of 192 dpi that holds the window at 2x
+// (DARURIV_EXPECT_HIGH_DENSITY, as test.sh sets for Wine at 192 dpi).
+#define DARURIV_SKIP_UNLESS(screenHasIt, why)                                                  \
+    if (!(screenHasIt)) {                                                                      \
+        ASSERT_EQ(std::getenv("DARURIV_EXPECT_HIGH_DENSITY"), nullptr) << why;                 \
+        GTEST_SKIP() << why << ": test.sh runs this under Wine at 192 dpi on a larger screen"; \
+    }
 
 class ParentWindow {
 public:

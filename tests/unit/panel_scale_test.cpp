@@ -13,7 +13,23 @@
 #include "info/factory_programs.h"
 #include "tests/support/gui_expected.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
+
+// The user's setting as a host's process holds it; null removes it.
+void setUserScale(const char* text) {
+#ifdef _WIN32
+    SetEnvironmentVariableA("DARURIV_SCALE", text);
+#else
+    if (text)
+        setenv("DARURIV_SCALE", text, 1);
+    else
+        unsetenv("DARURIV_SCALE");
+#endif
+}
 
 TEST(PanelScale, ARequestedScaleDrawsAtTheLargestDrawnOneAtOrBelowIt) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -50,9 +66,9 @@ TEST(PanelScale, TheUsersSettingIsANumber) {
                  {"1e999", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(scaleFromText(c.text), c.scale) << '"' << c.text << '"';
-    setenv("DARURIV_SCALE", "1.5", 1);
+    setUserScale("1.5");
     EXPECT_EQ(userScale(), 1.5);
-    unsetenv("DARURIV_SCALE");
+    setUserScale(nullptr);
     EXPECT_EQ(userScale(), 0);
 }
 

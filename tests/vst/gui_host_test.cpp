@@ -31,6 +31,10 @@ struct ScaledEditorHostTest : EditorHostTest {
         parentWidth = 620;
         parentHeight = 900;
     }
+    void SetUp() override {
+        DARURIV_SKIP_UNLESS(screenHolds(640, 920), "the screen cannot show the window at 2x");
+        EditorHostTest::SetUp();
+    }
     intptr_t setContentScale(float scale) {
         return host.dispatch(effect, effVendorSpecific, 0x50726553, 0x41654373, nullptr, scale);
     }
@@ -64,6 +68,28 @@ TEST_F(ScaledEditorHostTest, AtTheHostsContentScaleAndANewOneWhileOpen) {
     close();
     EXPECT_EQ(setContentScale(0.5f), 1); // held at 1
     EXPECT_EQ(rect().right, 253);
+}
+
+// Without the host's scale the screen's density gives it, followed by the
+// window; the host's scale wins over the screen, and the user's over both.
+TEST_F(ScaledEditorHostTest, AtTheScreensDensityUnlessTheHostOrTheUserSaysOtherwise) {
+    const HighDensityScreen screen;
+    DARURIV_SKIP_UNLESS(screen.ready(), "the screen is not of 192 dpi");
+    EXPECT_EQ(rect().right, 506);
+    EXPECT_EQ(rect().bottom, 800);
+    host.calls.clear();
+    open();
+    idle();
+    EXPECT_TRUE(host.callsOf(audioMasterSizeWindow).empty());
+    EXPECT_EQ(parent.differenceFrom(composeEditor(state(), 2.0)), "");
+    EXPECT_EQ(setContentScale(1.5f), 1);
+    EXPECT_EQ(host.callsOf(audioMasterSizeWindow).size(), 1u);
+    idle();
+    EXPECT_EQ(rect().right, 380) << "the host's scale stays";
+    close();
+    setUserScale("3");
+    EXPECT_EQ(rect().right, 759);
+    setUserScale(nullptr);
 }
 
 TEST_F(EditorHostTest, OpenRepairsTheRateModeQuietlyAndShowsThePanel) {
