@@ -11,4 +11,4 @@
 // k * kBitmapScaleStep to the identifier at scale 1: the knob strip at 2x is
 // 129 + 2 * 100 = 329. Plain numbers, for the resource compiler too.
 #define kBitmapScaleStep 100
-#define kBitmapAtScale(id, k) ((id) + (k) * kBitmapScaleStep)
+#define kBitmapAtScale(id, k) ((id) + kBitmapScaleStep * (k))
