@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Linux module (with a display from Xvfb), the
 # same tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# concurrency test under ThreadSanitizer, a minute of fuzzing, the Windows
-# DLL under Wine, and the 64-bit ARM build under qemu.
+# concurrency test under ThreadSanitizer, a minute of fuzzing the module and
+# 20 s of the packed bitmap reader, the Windows DLL under Wine, and the 64-bit
+# ARM build under qemu.
 set -euo pipefail
 cd "$(dirname "$0")"
 # The tests choose the window's scale themselves.
@@ -78,6 +79,21 @@ fuzz_smoke() {
   fi
 }
 run "Fuzzing, 60 s" fuzz_smoke
+# The packed bitmap reader alone, from the small packed files.
+fuzz_pixels() {
+  rm -rf build-fuzz/pixels-corpus build-fuzz/pixels-seeds
+  mkdir build-fuzz/pixels-corpus build-fuzz/pixels-seeds
+  cp resources/lamp@*.pix build-fuzz/pixels-seeds/
+  if build-fuzz/daruriv-fuzz-pixels -max_total_time=20 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/ build-fuzz/pixels-corpus build-fuzz/pixels-seeds \
+    >build-fuzz/pixels.log 2>&1; then
+    grep -E '^stat::number_of_executed_units|^Done' build-fuzz/pixels.log
+  else
+    grep -vE '^#[0-9]+ +(NEW|REDUCE|pulse)|NEW_FUNC' build-fuzz/pixels.log | tail -60
+    return 1
+  fi
+}
+run "Fuzzing the packed bitmaps, 20 s" fuzz_pixels
 
 configure build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
 # A fresh Wine prefix each run, with the null display driver: no X server; no
