@@ -113,7 +113,7 @@ wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d x11 /f >/dev/
 wineserver -k 2>/dev/null || true
 run "Windows window at 192 dpi under Wine" xvfb-run -a -s "-screen 0 1280x1024x24" \
   env GTEST_FILTER='*Scale*:*Density*-*EmbeddedOnly*' DARURIV_EXPECT_HIGH_DENSITY=1 \
-  ctest --test-dir build-win --output-on-failure --no-tests=error -R 'gui_host_test|clap_gui_host_test'
+  ctest --test-dir build-win --output-on-failure --no-tests=error -R 'gui_host_test|clap_gui_host_test|editor_input_host_test'
 
 # 64-bit ARM: the cross build, its tests under qemu (the window tests on Xvfb,
 # the output against the Linux build's), and its .deb against the amd64 one.

@@ -3,10 +3,13 @@
 #include "gui/platform.h"
 #include "vst/audioeffectx.h"
 
+#ifdef _WIN32
 namespace {
-// How often an open window looks at its parent's density.
+// How often an open window looks at its parent's density: it changes as the
+// window moves to another screen (WM_DPICHANGED reaches top-level windows).
 constexpr uint32_t kScreenCheckMilliseconds = 500;
 } // namespace
+#endif
 
 // The panel's verbs: a user's edit goes to the host through the effect's
 // automated path, bracketed by begin and end; while a control follows the

@@ -42,7 +42,9 @@ private:
 
     double hostScale = 0;
     double exactScale = 0;
+#ifdef _WIN32
     uint32_t nextScreenCheck = 0; // ticks
+#endif
 
     Panel panel; // the bitmaps, and the frame and controls while open
 };

@@ -139,7 +139,7 @@ check_deb() {
     # The window from the installed bundle, on a display of its own.
     [ ! -x "$build/tests/lv2_ui_host_test" ] || ! command -v xvfb-run >/dev/null ||
       quietly "the installed LV2 window" \
-        xvfb-run -a -s "-screen 0 1024x768x24" "${run[@]}" "$build/tests/lv2_ui_host_test" "$bundle"
+        xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}" "$build/tests/lv2_ui_host_test" "$bundle"
   fi
   # The installed renderer finds the installed module (../lib/vst) by itself.
   installed_renderer() {

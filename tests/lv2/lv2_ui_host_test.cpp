@@ -289,6 +289,7 @@ struct UriMap {
 // options interface: the window takes each at once, asks for its size, and
 // shows the panel at that scale.
 TEST_F(Lv2WindowTest, AtTheHostsScaleFactorAndANewOneWhileOpen) {
+    DARURIV_SKIP_UNLESS(screenHolds(640, 920), "the screen cannot show the window at 2x");
     parent.destroy();
     ASSERT_TRUE(parent.create(20, 20, 620, 900));
     UriMap uris;
@@ -336,6 +337,7 @@ TEST_F(Lv2WindowTest, AtTheHostsScaleFactorAndANewOneWhileOpen) {
 TEST_F(Lv2WindowTest, AtTheScreensDensityWithoutAScaleFactor) {
     const HighDensityScreen screen;
     ASSERT_TRUE(screen.ready());
+    DARURIV_SKIP_UNLESS(screenHolds(640, 920), "the screen cannot show the window at 2x");
     parent.destroy();
     ASSERT_TRUE(parent.create(20, 20, 620, 900));
     open();

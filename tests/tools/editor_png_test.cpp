@@ -50,6 +50,33 @@ TEST_F(EditorPngTest, NamesAndNumbersGiveTheSamePicture) {
     EXPECT_FALSE(slurp(path("rotary.png")) == first);
 }
 
+// The width and height in a PNG's header.
+std::pair<uint32_t, uint32_t> pngSize(const std::string& png) {
+    auto be32 = [&](size_t at) {
+        return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
+               uint32_t(uint8_t(png[at + 2])) << 8 | uint32_t(uint8_t(png[at + 3]));
+    };
+    return png.size() >= 24 ? std::pair{be32(16), be32(20)} : std::pair{0u, 0u};
+}
+
+// At the scale asked, whatever the user's setting for hosts; a scale between
+// two drawn ones draws the smaller.
+TEST_F(EditorPngTest, AtTheScaleAsked) {
+    const struct {
+        const char* scale;
+        uint32_t width, height;
+    } cases[] = {{"1", 253, 400}, {"1.5", 380, 600}, {"2", 506, 800}, {"2.9", 506, 800},
+                 {"3", 759, 1200}, {"4", 759, 1200}};
+    for (const auto& c : cases) {
+        const ChildResult r = runChild({gTool, "--scale", c.scale, path("scaled.png")},
+                                       {dir, {{"DARURIV_SCALE", "1.5"}}, 0});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(pngSize(slurp(path("scaled.png"))), std::pair(c.width, c.height)) << c.scale;
+    }
+    ASSERT_EQ(runChild({gTool, path("plain.png")}, {dir, {{"DARURIV_SCALE", "2"}}, 0}).status, 0);
+    EXPECT_EQ(pngSize(slurp(path("plain.png"))), std::pair(253u, 400u));
+}
+
 TEST_F(EditorPngTest, BadOptionsFailWithOneLineAndWriteNothing) {
     const struct {
         std::vector<std::string> args;
@@ -62,6 +89,9 @@ TEST_F(EditorPngTest, BadOptionsFailWithOneLineAndWriteNothing) {
         {{"--set", "Sample Rate=7.5", "OUT"}, "'7.5' is not a rate mode: a whole number from 7"},
         {{"--set", "Mix", "OUT"}, "--set: 'Mix' is not NAME=VALUE"},
         {{"--louder", "OUT"}, "unknown option '--louder'"},
+        {{"--scale", "0.5", "OUT"}, "--scale takes a number from 1 to 4, not '0.5'"},
+        {{"--scale", "5", "OUT"}, "--scale takes a number from 1 to 4, not '5'"},
+        {{"--scale", "2x", "OUT"}, "--scale takes a number from 1 to 4, not '2x'"},
         {{path("x.svg")}, "does not end in .png; the picture is PNG"},
         {{"OUT", path("two.png")}, "too many file arguments"},
         {{}, "missing OUT.png"},

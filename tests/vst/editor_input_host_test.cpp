@@ -39,12 +39,23 @@ const float kAllHalfway[5] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
 
 struct EditorInputTest : EditorHostTest {
     std::unique_ptr<InputDriver> driver;
+    float scale = 1.0f; // the host's content scale, where it sets one
 
     void SetUp() override {
         parentX = 100; // away from the screen's origin
         parentY = 60;
+        if (scale != 1.0f) {
+            DARURIV_SKIP_UNLESS(screenHolds(740, 980), "the screen cannot show the window at 2x");
+            parentWidth = 620;
+            parentHeight = 900;
+        }
         EditorHostTest::SetUp();
         if (IsSkipped()) return;
+        if (scale != 1.0f) {
+            ASSERT_EQ(host.dispatch(effect, effVendorSpecific, 0x50726553, 0x41654373, nullptr,
+                                    scale),
+                      1);
+        }
         open();
         idle();
         int x = 0, y = 0;
@@ -85,8 +96,14 @@ struct EditorInputTest : EditorHostTest {
     }
     // The steps, then a wheel notch on the panner speed knob: once the host
     // heard of it, the window has had all the input before it.
+    // Places are in panel units, in pixels at the scale.
     std::vector<std::string> perform(std::vector<Step> steps) {
         steps.insert(steps.end(), {at(kSpeedX, kSpeedY), wheel(1)});
+        for (Step& step : steps)
+            if (step.op == kMove) {
+                step.a = int(step.a * scale + 0.5f);
+                step.b = int(step.b * scale + 0.5f);
+            }
         perform(steps, [&] { return heard(audioMasterEndEdit, 3); });
         std::vector<std::string> out = edits();
         const std::vector<std::string> marker = {"begin 3", "end 3"};
@@ -105,8 +122,9 @@ struct EditorInputTest : EditorHostTest {
         host.calls.clear();
     }
     void expectShown(const char* what) {
-        EXPECT_EQ(parent.differenceFrom(composeEditor(state())), "") << what;
+        EXPECT_EQ(parent.differenceFrom(composeEditor(state(), scale)), "") << what;
     }
+    void playTheGestureTable();
     // Plays the steps (none: an arrow key that the host forwards) while the
     // host closes the effect inside the first `call` the plug-in makes.
     void closeInside(const char* gesture, const std::vector<Step>& steps, int32_t call,
@@ -165,7 +183,20 @@ TEST_F(EditorInputTest, AQuickClickIsAPressAndThenARelease) {
     expectShown("after two clicks");
 }
 
+// The same gestures in the window at 2x, by the same distances in units.
+struct ScaledEditorInputTest : EditorInputTest {
+    ScaledEditorInputTest() { scale = 2.0f; }
+};
+
 TEST_F(EditorInputTest, GesturesReachTheHostAsEditsAndShowInTheWindow) {
+    playTheGestureTable();
+}
+
+TEST_F(ScaledEditorInputTest, GesturesReachTheHostAsEditsAndShowInTheWindow) {
+    playTheGestureTable();
+}
+
+void EditorInputTest::playTheGestureTable() {
     const float middle[5] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
     const float low[5] = {0.2f, 0.5f, 0.5f, 0.5f, 0.5f};
     const int x = kDepthX, y = kDepthY;
