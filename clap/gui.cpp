@@ -35,7 +35,7 @@ bool guiSetScale(const clap_plugin* plugin, double scale) {
 bool guiSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height) {
     ClapWindow* window = ClapEffect::of(plugin).getWindow();
     if (!width || !height || !window) return false;
-    window->size(*width, *height);
+    window->currentSize(*width, *height);
     return true;
 }
 

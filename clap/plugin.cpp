@@ -237,7 +237,9 @@ bool ClapEffect::createWindow(const char* api, bool floating) {
              [this](const UserEdit& edit) { userEdit(edit); }, [this] { moveWaitingEdits(); },
              [this](uint32_t periodMs, clap_id& id) { return registerTimer(periodMs, id); },
              [this](clap_id id) { unregisterTimer(id); },
-             [this](uint32_t width, uint32_t height) { return requestResize(width, height); }}));
+             [this](uint32_t width, uint32_t height) {
+                 return requestWindowSize(width, height);
+             }}));
     } catch (...) {
         return false;
     }
@@ -254,7 +256,7 @@ void ClapEffect::destroyWindow() {
     windowClosing = false;
 }
 
-bool ClapEffect::requestResize(uint32_t width, uint32_t height) {
+bool ClapEffect::requestWindowSize(uint32_t width, uint32_t height) {
     const CFrame::Delivery hostMayCloseUs;
     return hostGui && hostGui->request_resize && hostGui->request_resize(host, width, height);
 }

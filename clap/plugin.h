@@ -69,7 +69,7 @@ public:
     bool registerTimer(uint32_t periodMs, clap_id& id);
     // The window's new size, asked of the host; it may destroy the instance
     // inside: nothing may follow a call of it.
-    bool requestResize(uint32_t width, uint32_t height);
+    bool requestWindowSize(uint32_t width, uint32_t height);
     void unregisterTimer(clap_id id);
 
     // Audio thread.
@@ -97,7 +97,7 @@ private:
     const clap_host_preset_load* hostPresetLoad = nullptr;
     const clap_host_timer_support* hostTimers = nullptr;
     const clap_host_gui* hostGui = nullptr;
-    bool active = false; // read and written on the main thread only
+    bool active = false;     // read and written on the main thread only
     double activeRate = 0.0; // main thread
     std::atomic<bool> processing{false};
 

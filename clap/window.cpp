@@ -66,7 +66,7 @@ bool ClapWindow::setParent(const clap_window& parent) {
     stopTimer(); // the last parent's
     parentWindow = native;
     uint32_t askedWidth = 0, askedHeight = 0;
-    size(askedWidth, askedHeight); // what the host was last told
+    currentSize(askedWidth, askedHeight); // what the host was last told
     panel.setScale(wantedScale());
     ParameterValues values;
     for (int32_t index = 0; index < kNumParams; ++index) {
@@ -101,7 +101,7 @@ bool ClapWindow::setHostScale(double scale) {
     return true;
 }
 
-void ClapWindow::size(uint32_t& width, uint32_t& height) {
+void ClapWindow::currentSize(uint32_t& width, uint32_t& height) {
     if (!panel.isOpen()) panel.setScale(wantedScale());
     width = uint32_t(panel.getWidth());
     height = uint32_t(panel.getHeight());

@@ -53,7 +53,7 @@ public:
     // open window takes a new one at once and asks the host for its size.
     bool setHostScale(double scale);
     // The window's size at the scale it has, or will open at.
-    void size(uint32_t& width, uint32_t& height);
+    void currentSize(uint32_t& width, uint32_t& height);
 
     // The host's timer of this window, if it is that one.
     bool ownsTimer(clap_id id) const { return hostTimerRunning && id == hostTimer; }

@@ -100,7 +100,7 @@ private:
     const PanelFrontEnd frontEnd;
     double scale;
     CControlListener* controlListener = nullptr; // what the controls report to
-    int32_t shownRateMode = 0; // of the lit lamp
+    int32_t shownRateMode = 0;                   // of the lit lamp
     // The controls, in the layout's order, are meaningful only while their
     // frame exists; each has its name too.
     CAnimKnob* knobs[kNumKnobs] = {};

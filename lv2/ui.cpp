@@ -97,7 +97,7 @@ private:
 
     LV2UI_Write_Function write; // null once the host cleaned up
     LV2UI_Controller controller;
-    const LV2UI_Touch* touch; // null where the host offers none, or cleaned up
+    const LV2UI_Touch* touch;   // null where the host offers none, or cleaned up
     const LV2UI_Resize* resize; // null where the host offers none
     const ScaleOption scaleOption;
     double hostScale;

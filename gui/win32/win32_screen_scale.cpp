@@ -13,10 +13,9 @@ using DpiForWindow = UINT(WINAPI*)(HWND);
 UINT dpiOfWindow(HWND window) {
     // Looked up, so that the module still loads on systems without it.
     HMODULE user = GetModuleHandleA("user32.dll");
-    auto dpiFor =
-        user ? reinterpret_cast<DpiForWindow>(
-                   reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")))
-             : nullptr;
+    auto dpiFor = user ? reinterpret_cast<DpiForWindow>(
+                             reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")))
+                       : nullptr;
     return dpiFor && window ? dpiFor(window) : 0;
 }
 

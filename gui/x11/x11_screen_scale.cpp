@@ -35,9 +35,8 @@ std::string resourceDatabase(xcb_connection_t* connection, int screenNumber) {
     for (int i = 0; i < screenNumber && roots.rem; ++i)
         xcb_screen_next(&roots);
     if (!roots.rem) return {};
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(connection, 0, roots.data->root, XCB_ATOM_RESOURCE_MANAGER,
-                         XCB_ATOM_STRING, 0, 1 << 20);
+    const xcb_get_property_cookie_t cookie = xcb_get_property(
+        connection, 0, roots.data->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 20);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
     if (!reply) return {};
     std::string text(static_cast<const char*>(xcb_get_property_value(reply)),

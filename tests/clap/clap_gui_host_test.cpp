@@ -258,8 +258,8 @@ TEST_F(ClapGui, AtTheHostsScaleAndANewOneWhileOpen) {
     EXPECT_EQ(host.resizeRequests.size(), 1u);
     for (double held : {0.25, 9.0}) // held within 1 to 4
         EXPECT_TRUE(gui->set_scale(clap->plugin, held));
-    EXPECT_EQ(host.resizeRequests, (std::vector<std::pair<uint32_t, uint32_t>>{
-                                       {380, 600}, {253, 400}, {759, 1200}}));
+    EXPECT_EQ(host.resizeRequests,
+              (std::vector<std::pair<uint32_t, uint32_t>>{{380, 600}, {253, 400}, {759, 1200}}));
 }
 
 // The same gestures as at 1x, at the places and distances of the scale.
@@ -288,8 +288,9 @@ TEST_P(ClapGuiScaled, DragWheelCtrlClickAndLamps) {
     EXPECT_EQ(clap->value(kMix), 0.5) << "a knob's own default";
     for (int lamp = 0; lamp < 4; ++lamp) {
         const ControlPlace& place = kLampPlaces[lamp];
-        ASSERT_TRUE(play({this->place((place.left + place.right) / 2, (place.top + place.bottom) / 2),
-                          click()}));
+        ASSERT_TRUE(
+            play({this->place((place.left + place.right) / 2, (place.top + place.bottom) / 2),
+                  click()}));
         tick();
         EXPECT_EQ(clap->value(kRateMode), place.tag);
     }
@@ -539,8 +540,8 @@ TEST_P(ClapGuiEdit, IsTheValueAtOnce) {
     connectInput();
     host.flushRequests = 0;
     const double depthBefore = clap->value(kDepth);
-    ASSERT_TRUE(play({at(kDepthX - 20, kDepthY + 10), press(), at(kDepthX, kDepthY - 22),
-                      release(), at(kLamp88X, kLamp44Y), click()}));
+    ASSERT_TRUE(play({at(kDepthX - 20, kDepthY + 10), press(), at(kDepthX, kDepthY - 22), release(),
+                      at(kLamp88X, kLamp44Y), click()}));
     tick();
 
     const double depth = clap->value(kDepth);
@@ -575,8 +576,8 @@ TEST_P(ClapGuiEdit, IsTheValueAtOnce) {
     ASSERT_TRUE(clap->activate());
     ASSERT_TRUE(reopened.activate());
     Stereo in = noise(4000, 3), ours(4000), theirs(4000);
-    float *i[2] = {in.left.data(), in.right.data()};
-    float *o[2] = {ours.left.data(), ours.right.data()};
+    float* i[2] = {in.left.data(), in.right.data()};
+    float* o[2] = {ours.left.data(), ours.right.data()};
     clap->process(i, o, 4000);
     o[0] = theirs.left.data();
     o[1] = theirs.right.data();
@@ -684,7 +685,8 @@ TEST_F(ClapGui, AHostThatClosesUsInsideItsOtherCalls) {
 #endif
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.call << (c.instance ? ": the instance" : ": the window"));
+        SCOPED_TRACE(testing::Message()
+                     << c.call << (c.instance ? ": the instance" : ": the window"));
         clap.reset(new ClapInstance(module, host));
         int callsAtClose = -1;
         host.onCall = [&](const std::string& call) {
@@ -743,8 +745,8 @@ TEST_F(ClapGui, RefusedPushesComeAtTheNextCalls) {
 TEST_F(ClapGui, AFlushWithoutAnOutputListKeepsTheEdits) {
     open();
     connectInput();
-    ASSERT_TRUE(play({at(kDepthX - 20, kDepthY + 10), press(), at(kDepthX, kDepthY - 22),
-                      release()}));
+    ASSERT_TRUE(
+        play({at(kDepthX - 20, kDepthY + 10), press(), at(kDepthX, kDepthY - 22), release()}));
     tick();
     EventList e;
     e.add(0, kMix, 0.25);

@@ -240,10 +240,10 @@ TEST_F(Lv2WindowTest, TheBundleOffersAnX11WindowThatEmbedsInTheHostsParent) {
     lilv_node_free(x11);
     EXPECT_STREQ(lilv_node_as_uri(lilv_ui_get_uri(ui.ui)), "urn:zodovud:daruriv:ui");
     EXPECT_EQ(ui.objects(LV2_CORE__requiredFeature), std::vector<std::string>{LV2_UI__parent});
-    EXPECT_EQ(ui.objects(LV2_CORE__optionalFeature),
-              (std::vector<std::string>{LV2_OPTIONS__options, LV2_UI__fixedSize,
-                                        LV2_UI__idleInterface, LV2_UI__noUserResize,
-                                        LV2_UI__resize, LV2_UI__touch}));
+    EXPECT_EQ(
+        ui.objects(LV2_CORE__optionalFeature),
+        (std::vector<std::string>{LV2_OPTIONS__options, LV2_UI__fixedSize, LV2_UI__idleInterface,
+                                  LV2_UI__noUserResize, LV2_UI__resize, LV2_UI__touch}));
     EXPECT_EQ(ui.objects(LV2_CORE__extensionData),
               (std::vector<std::string>{LV2_OPTIONS__interface, LV2_UI__idleInterface}));
     EXPECT_EQ(ui.objects(LV2_OPTIONS__supportedOption),
@@ -294,16 +294,16 @@ TEST_F(Lv2WindowTest, AtTheHostsScaleFactorAndANewOneWhileOpen) {
     ASSERT_TRUE(parent.create(20, 20, 620, 900));
     UriMap uris;
     float scale = 2.0f;
-    const LV2_Options_Option options[] = {
-        {LV2_OPTIONS_INSTANCE, 0, uris(LV2_UI__scaleFactor), sizeof scale, uris(LV2_ATOM__Float),
-         &scale},
-        {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+    const LV2_Options_Option options[] = {{LV2_OPTIONS_INSTANCE, 0, uris(LV2_UI__scaleFactor),
+                                           sizeof scale, uris(LV2_ATOM__Float), &scale},
+                                          {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
     const LV2_Feature parentFeature{LV2_UI__parent, parent.handle()};
     const LV2_Feature resizeFeature{LV2_UI__resize, &resize};
     const LV2_Feature touchFeature{LV2_UI__touch, &touch};
     const LV2_Feature mapFeature{LV2_URID__map, &uris.map};
-    const LV2_Feature optionsFeature{LV2_OPTIONS__options, const_cast<LV2_Options_Option*>(options)};
-    const LV2_Feature* features[] = {&parentFeature, &resizeFeature, &touchFeature,
+    const LV2_Feature optionsFeature{LV2_OPTIONS__options,
+                                     const_cast<LV2_Options_Option*>(options)};
+    const LV2_Feature* features[] = {&parentFeature, &resizeFeature,  &touchFeature,
                                      &mapFeature,    &optionsFeature, nullptr};
     LV2UI_Widget widget = nullptr;
     open(features, &widget);
@@ -326,10 +326,9 @@ TEST_F(Lv2WindowTest, AtTheHostsScaleFactorAndANewOneWhileOpen) {
          at(int(kMixX * 1.5 + 0.5), int((kMixY + 40) * 1.5 + 0.5)), release(), let(kAltKey)},
         [&] { idle(); }, [&] { return recorder.heard("touch 8 off"); }));
     EXPECT_NEAR(recorder.ports[kFirstControl + 4], 0.5f - 40.0f / 200.0f, 1e-5f);
-    const LV2_Options_Option other[] = {
-        {LV2_OPTIONS_INSTANCE, 0, uris(LV2_UI__updateRate), sizeof scale, uris(LV2_ATOM__Float),
-         &scale},
-        {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+    const LV2_Options_Option other[] = {{LV2_OPTIONS_INSTANCE, 0, uris(LV2_UI__updateRate),
+                                         sizeof scale, uris(LV2_ATOM__Float), &scale},
+                                        {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
     EXPECT_EQ(interface->set(handle, other), uint32_t(LV2_OPTIONS_ERR_BAD_KEY));
 }
 

@@ -45,7 +45,7 @@ public:
 
     std::vector<uint32_t> rescans; // params.rescan flags, in order
     int flushRequests = 0;
-    int callbackRequests = 0; // request_callback
+    int callbackRequests = 0;                             // request_callback
     std::vector<std::string> presetsLoaded, presetErrors; // load keys
     std::vector<std::string> extensionsAsked;
     bool offerExtensions = true;

@@ -43,8 +43,8 @@ bool ParentWindow::create(int x, int y, int width, int height) {
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "DarurivTestParent";
     RegisterClassA(&wc);
-    hwnd = CreateWindowExA(0, wc.lpszClassName, "parent", WS_POPUP | WS_VISIBLE, x, y, width, height,
-                           nullptr, nullptr, wc.hInstance, nullptr);
+    hwnd = CreateWindowExA(0, wc.lpszClassName, "parent", WS_POPUP | WS_VISIBLE, x, y, width,
+                           height, nullptr, nullptr, wc.hInstance, nullptr);
     return hwnd != nullptr;
 }
 
@@ -219,8 +219,7 @@ void ParentWindow::embedInInnerWindow() {
     Display* display = sharedDisplay();
     const int screen = DefaultScreen(display);
     inner = XCreateSimpleWindow(display, window, 0, 0, size.width, size.height, 0,
-                                BlackPixel(display, screen),
-                                BlackPixel(display, screen));
+                                BlackPixel(display, screen), BlackPixel(display, screen));
     XMapWindow(display, inner);
     XSync(display, False);
 }
@@ -350,7 +349,8 @@ std::string ParentWindow::differenceFrom(const Image& expected) const {
 void EditorHostTest::SetUp() {
     effect = host.create();
     ASSERT_NE(effect, nullptr);
-    if (!parent.create(parentX, parentY, parentWidth, parentHeight)) GTEST_SKIP() << "no window system to open the editor in";
+    if (!parent.create(parentX, parentY, parentWidth, parentHeight))
+        GTEST_SKIP() << "no window system to open the editor in";
 }
 
 EditorState EditorHostTest::state() {

@@ -38,10 +38,10 @@ private:
 // Skips a test that needs what the screen lacks, but fails it where the run
 // promises a screen of 192 dpi that holds the window at 2x
 // (DARURIV_EXPECT_HIGH_DENSITY, as test.sh sets for Wine at 192 dpi).
-#define DARURIV_SKIP_UNLESS(screenHasIt, why)                                                  \
-    if (!(screenHasIt)) {                                                                      \
-        ASSERT_EQ(std::getenv("DARURIV_EXPECT_HIGH_DENSITY"), nullptr) << why;                 \
-        GTEST_SKIP() << why << ": test.sh runs this under Wine at 192 dpi on a larger screen"; \
+#define DARURIV_SKIP_UNLESS(screenHasIt, why)                                                      \
+    if (!(screenHasIt)) {                                                                          \
+        ASSERT_EQ(std::getenv("DARURIV_EXPECT_HIGH_DENSITY"), nullptr) << why;                     \
+        GTEST_SKIP() << why << ": test.sh runs this under Wine at 192 dpi on a larger screen";     \
     }
 
 class ParentWindow {

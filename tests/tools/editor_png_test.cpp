@@ -65,8 +65,8 @@ TEST_F(EditorPngTest, AtTheScaleAsked) {
     const struct {
         const char* scale;
         uint32_t width, height;
-    } cases[] = {{"1", 253, 400}, {"1.5", 380, 600}, {"2", 506, 800}, {"2.9", 506, 800},
-                 {"3", 759, 1200}, {"4", 759, 1200}};
+    } cases[] = {{"1", 253, 400},   {"1.5", 380, 600}, {"2", 506, 800},
+                 {"2.9", 506, 800}, {"3", 759, 1200},  {"4", 759, 1200}};
     for (const auto& c : cases) {
         const ChildResult r = runChild({gTool, "--scale", c.scale, path("scaled.png")},
                                        {dir, {{"DARURIV_SCALE", "1.5"}}, 0});

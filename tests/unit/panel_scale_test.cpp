@@ -36,9 +36,8 @@ TEST(PanelScale, ARequestedScaleDrawsAtTheLargestDrawnOneAtOrBelowIt) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double requested, drawn;
-    } cases[] = {{1, 1},   {1.25, 1}, {1.5, 1.5}, {1.99, 1.5}, {2, 2}, {2.5, 2}, {3, 3},
-                 {3.9, 3}, {4, 3},    {7, 3},     {inf, 3},    {0.5, 1}, {0, 1}, {-2, 1},
-                 {nan, 1}, {-inf, 1}};
+    } cases[] = {{1, 1}, {1.25, 1}, {1.5, 1.5}, {1.99, 1.5}, {2, 2}, {2.5, 2}, {3, 3},   {3.9, 3},
+                 {4, 3}, {7, 3},    {inf, 3},   {0.5, 1},    {0, 1}, {-2, 1},  {nan, 1}, {-inf, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(drawnScale(c.requested), c.drawn) << c.requested;
 }
@@ -48,8 +47,8 @@ TEST(PanelScale, TheUsersSettingThenTheHostsThenTheScreens) {
         ScaleSources sources;
         double scale;
     } cases[] = {
-        {{0, 0, 0}, 1},   {{0, 0, 2}, 2},     {{0, 0, 1.75}, 1.5}, {{0, 1.5, 2}, 1.5},
-        {{2, 1.5, 3}, 2}, {{3, 0, 1}, 3},     {{0, 0.5, 2}, 1},    {{0, 9, 0}, 3},
+        {{0, 0, 0}, 1},    {{0, 0, 2}, 2},        {{0, 0, 1.75}, 1.5}, {{0, 1.5, 2}, 1.5},
+        {{2, 1.5, 3}, 2},  {{3, 0, 1}, 3},        {{0, 0.5, 2}, 1},    {{0, 9, 0}, 3},
         {{0.75, 2, 2}, 1}, {{0, 0, 1.0 / 96}, 1},
     };
     for (const auto& c : cases)
@@ -61,9 +60,8 @@ TEST(PanelScale, TheUsersSettingIsANumber) {
     const struct {
         const char* text;
         double scale;
-    } cases[] = {{"2", 2},    {"1.5", 1.5}, {" 3 ", 3}, {"", 0},    {"2x", 0},
-                 {"two", 0},  {"-1", 0},    {"0", 0},   {"nan", 0}, {"inf", 0},
-                 {"1e999", 0}};
+    } cases[] = {{"2", 2},  {"1.5", 1.5}, {" 3 ", 3}, {"", 0},    {"2x", 0},   {"two", 0},
+                 {"-1", 0}, {"0", 0},     {"nan", 0}, {"inf", 0}, {"1e999", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(scaleFromText(c.text), c.scale) << '"' << c.text << '"';
     setUserScale("1.5");
@@ -75,7 +73,9 @@ TEST(PanelScale, TheUsersSettingIsANumber) {
 struct HeadlessPanel {
     std::vector<std::pair<int32_t, float>> changes;
     Panel panel{{[](int32_t, bool) {},
-                 [this](int32_t index, float value) { changes.push_back({index, value}); },
+                 [this](int32_t index, float value) {
+                     changes.push_back({index, value});
+                 },
                  [] {}, true}};
 
     explicit HeadlessPanel(const ParameterValues& values, double scale = 1) {
