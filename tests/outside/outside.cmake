@@ -102,8 +102,13 @@ if(NOT WIN32 AND DARURIV_TOOLS AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize"
       COMMAND ${outside}/qtractor/qtractor_test.sh ${arguments})
     add_test(NAME qtractor_${name}_keys_test
       COMMAND ${outside}/qtractor/qtractor_keys_test.sh ${arguments})
+    # The same edit in the window at 2x, as a user's DARURIV_SCALE asks.
+    add_test(NAME qtractor_${name}_host_test_2x
+      COMMAND ${outside}/qtractor/qtractor_test.sh ${arguments})
+    set_tests_properties(qtractor_${name}_host_test_2x PROPERTIES ENVIRONMENT DARURIV_SCALE=2)
     # One at a time: JACK admits only eight servers on a machine.
     set_tests_properties(qtractor_${name}_host_test qtractor_${name}_keys_test
+      qtractor_${name}_host_test_2x
       PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RESOURCE_LOCK jack)
   endwhile()
 endif()

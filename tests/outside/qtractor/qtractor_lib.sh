@@ -279,6 +279,13 @@ open_plugin_window() {
   local frame
   frame=$(find_window "^$plugin_name - Track 1")
   [ -n "$frame" ] || fail "no plug-in window opened from the plug-in list"
+  if [ "$scale" != 1 ]; then
+    # Larger, it would cover the main window where the steps click it: to the
+    # screen's right edge with it.
+    local width
+    width=$(xwininfo -id "$frame" | awk '/Width:/ { print $2 }')
+    xdotool windowmove --sync "$frame" $((1280 - width)) 0
+  fi
   for _ in $(seq 100); do
     still_running
     window=$(xwininfo -tree -id "$frame" | awk '/^ +0x/ { n = match($0, /[^ ]/); if (n > depth) { depth = n; id = $1 } } END { print id }')
@@ -288,20 +295,26 @@ open_plugin_window() {
   fail "no window of the plug-in's inside Qtractor's"
 }
 
+# The window's scale, as the user's DARURIV_SCALE gives it to every format;
+# places below are in panel units, in pixels at the scale.
+scale=${DARURIV_SCALE:-1}
+px() { awk -v units="$1" -v scale="$scale" 'BEGIN { printf "%d", units * scale + 0.5 }'; }
+
 # A turn of the tremolo depth knob (centre 72, 174): pressed straight above
 # the centre, dragged round to level with it on the right; then a click on
 # the 88.2 lamp.
 turn_depth_and_light_lamp() { # window
-  xdotool mousemove --window "$1" 72 154 mousedown 1 mousemove --window "$1" 86 160 \
-    mousemove --window "$1" 92 174 mouseup 1
-  xdotool mousemove --window "$1" 166 347 click 1
+  xdotool mousemove --window "$1" "$(px 72)" "$(px 154)" mousedown 1 \
+    mousemove --window "$1" "$(px 86)" "$(px 160)" \
+    mousemove --window "$1" "$(px 92)" "$(px 174)" mouseup 1
+  xdotool mousemove --window "$1" "$(px 166)" "$(px 347)" click 1
 }
 
 # Polls the window's pixels until they equal the picture (all, or only the
 # depth knob); the count of differing pixels is left in diff.txt.
 wait_for_window() { # window expected.png all|knob
   local crop=()
-  [ "$3" = knob ] && crop=(-crop 48x48+48+150 +repage)
+  [ "$3" = knob ] && crop=(-crop "$(px 48)x$(px 48)+$(px 48)+$(px 150)" +repage)
   convert "$2" "${crop[@]}" "$work/want.png"
   for _ in $(seq 100); do
     still_running

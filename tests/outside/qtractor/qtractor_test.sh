@@ -32,7 +32,8 @@ write_session
 # range, where a circular drag that ends level with the centre leaves it) and
 # the 88.2 lamp lit.
 depth=0.8333333
-"$editor_png" --set "Tremolo Depth=$depth" --set "Sample Rate=88.2" "$work/edited.png" >/dev/null
+"$editor_png" --set "Tremolo Depth=$depth" --set "Sample Rate=88.2" --scale "$scale" \
+  "$work/edited.png" >/dev/null
 
 # First run: turn the knob, light the lamp, save, quit.
 start_qtractor first
@@ -59,5 +60,5 @@ else
     fail "after the reopen the window does not show the edit ($(cat "$work/diff.txt"))"
 fi
 quit_qtractor
-echo "Qtractor kept the edit made in the $kind window through save and reopen:" \
+echo "Qtractor kept the edit made in the $kind window at ${scale}x through save and reopen:" \
   "in the session file and in the window"
