@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "editor/panel_layout.h"
-#include "gui/platform.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -90,8 +89,8 @@ bool ClapWindow::setParent(const clap_window& parent) {
     return true;
 }
 
-double ClapWindow::wantedScale() const {
-    return chooseScale({userScale(), hostScale, screenScale(parentWindow)});
+double ClapWindow::wantedScale() {
+    return chooseScale({userScale(), hostScale, screen.of(parentWindow)});
 }
 
 bool ClapWindow::setHostScale(double scale) {

@@ -66,10 +66,11 @@ private:
     void change(int32_t index, float value);
     bool startTimer();
     void stopTimer();
-    double wantedScale() const;
+    double wantedScale();
 
     void* parentWindow = nullptr; // the native parent, once set
     double hostScale = 0;
+    ScreenScaleCache screen;
 
     const ClapWindowLink link;
     Panel panel;

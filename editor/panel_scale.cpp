@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "gui/platform.h"
 #include "os/environment.h"
 
 double drawnScale(double requested) {
@@ -41,4 +42,13 @@ double chooseScale(const ScaleSources& sources) {
 
 double userScale() {
     return scaleFromText(environmentText("DARURIV_SCALE"));
+}
+
+double ScreenScaleCache::of(void* parent) {
+    if (!known || parent != knownParent) {
+        scale = screenScale(parent);
+        knownParent = parent;
+        known = true;
+    }
+    return scale;
 }

@@ -33,6 +33,22 @@ double chooseScale(const ScaleSources& sources);
 // The user's setting, from the environment.
 double userScale();
 
+// The screen's density for a window's parent, asked of the system once for
+// each parent: on X11 every question costs a connection to the display, and
+// hosts ask for a window's size often.
+class ScreenScaleCache {
+public:
+    double of(void* parent);
+    // The next question goes to the system again (the parent may have moved
+    // to another screen).
+    void forget() { known = false; }
+
+private:
+    bool known = false;
+    void* knownParent = nullptr;
+    double scale = 0;
+};
+
 // The panel's size in pixels at a drawn scale.
 inline int32_t panelWidthAt(double scale) {
     return scaledLength(kPanelWidth, scale);

@@ -28,9 +28,9 @@ SDEditor::SDEditor(AudioEffect* effect)
     takePanelSize();
 }
 
-double SDEditor::wantedScale(void* parent) const {
+double SDEditor::wantedScale(void* parent) {
     if (exactScale > 0) return drawnScale(exactScale);
-    return chooseScale({userScale(), hostScale, screenScale(parent)});
+    return chooseScale({userScale(), hostScale, screen.of(parent)});
 }
 
 void SDEditor::takePanelSize() {
@@ -64,6 +64,7 @@ void SDEditor::idle() {
     const uint32_t now = systemTickCount();
     if (isOpen() && int32_t(now - nextScreenCheck) >= 0) {
         nextScreenCheck = now + kScreenCheckMilliseconds;
+        screen.forget();
         rescaleOpenWindow();
     }
 #endif

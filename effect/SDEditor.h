@@ -34,7 +34,7 @@ public:
 private:
     int32_t currentRateMode() const;
     // The scale from the user's setting, the host's and the screen's.
-    double wantedScale(void* parent) const;
+    double wantedScale(void* parent);
     // The rectangle of the panel at its scale.
     void takePanelSize();
     // The scale into an open window, which asks the host for its size.
@@ -42,6 +42,7 @@ private:
 
     double hostScale = 0;
     double exactScale = 0;
+    ScreenScaleCache screen;
 #ifdef _WIN32
     uint32_t nextScreenCheck = 0; // ticks
 #endif

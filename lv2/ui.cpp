@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "editor/panel.h"
-#include "gui/platform.h"
 #include "info/factory_programs.h"
 #include "lv2/plugin_info.h"
 
@@ -83,9 +82,7 @@ public:
     }
 
 private:
-    double wantedScale() const {
-        return chooseScale({userScale(), hostScale, screenScale(parentWindow)});
-    }
+    double wantedScale() { return chooseScale({userScale(), hostScale, screen.of(parentWindow)}); }
     void runAfterInput() override { delete this; }
     void touchPort(int32_t index, bool grabbed) {
         if (touch) touch->touch(touch->handle, controlPort(index), grabbed);
@@ -102,6 +99,7 @@ private:
     const ScaleOption scaleOption;
     double hostScale;
     void* parentWindow = nullptr;
+    ScreenScaleCache screen;
     Panel panel; // a gesture still open ends when it goes
 };
 
