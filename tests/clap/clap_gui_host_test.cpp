@@ -301,6 +301,46 @@ TEST_P(ClapGuiScaled, DragWheelCtrlClickAndLamps) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, ClapGuiScaled, testing::Values(1.5, 2.0));
 
+// A host that sets a new scale inside the request for a flush that a press,
+// a wheel notch or a lamp click makes: the window is laid out anew while the
+// control that took the input is still handling it, which ends its gesture
+// whole and touches nothing that is gone.
+TEST_F(ClapGui, ANewScaleInsideTheRequestForAFlush) {
+    makeLargeParent(parent);
+    if (IsSkipped()) return;
+    const std::vector<std::vector<Step>> inputs = {
+        {at(kDepthX - 20, kDepthY + 10), press(), at(kDepthX, kDepthY - 22), release()},
+        {at(kMixX, kMixY), wheel(1)},
+        {at(kLamp88X, kLamp44Y), click()},
+    };
+    open();
+    connectInput();
+    double scale = 1.0;
+    for (size_t n = 0; n < inputs.size(); ++n) {
+        SCOPED_TRACE(testing::Message() << "input " << n << " at " << scale);
+        bool rescaled = false;
+        const double next = scale == 1.0 ? 2.0 : 1.0;
+        host.onCall = [&](const std::string& call) {
+            if (call != "params.request_flush" || rescaled) return;
+            rescaled = true;
+            EXPECT_TRUE(gui->set_scale(clap->plugin, next));
+        };
+        std::vector<Step> steps = inputs[n];
+        for (Step& step : steps)
+            if (step.op == kMove) step = at(int(step.a * scale + 0.5), int(step.b * scale + 0.5));
+        ASSERT_TRUE(play(steps));
+        tick();
+        host.onCall = nullptr;
+        ASSERT_TRUE(rescaled) << "no flush was asked";
+        scale = next;
+        const std::vector<std::string> said = flushed();
+        EXPECT_EQ(gestureFault(said), "");
+        EXPECT_FALSE(said.empty());
+        tick();
+        EXPECT_EQ(parent.differenceFrom(composeEditor(state(), scale)), "");
+    }
+}
+
 // Without the host's scale the screen's density gives it; the host's scale
 // wins over the screen, and the user's setting over both.
 TEST_F(ClapGui, AtTheScreensDensityUnlessTheHostOrTheUserSaysOtherwise) {
