@@ -313,7 +313,9 @@ TEST_F(ClapGui, ANewScaleInsideTheRequestForAFlush) {
         {at(kMixX, kMixY), wheel(1)},
         {at(kLamp88X, kLamp44Y), click()},
     };
-    open();
+    ASSERT_TRUE(gui->create(clap->plugin, kApi, false));
+    ASSERT_TRUE(gui->set_scale(clap->plugin, 1.0)); // whatever the screen's density
+    attach();
     connectInput();
     double scale = 1.0;
     for (size_t n = 0; n < inputs.size(); ++n) {
