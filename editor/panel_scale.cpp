@@ -1,11 +1,8 @@
 #include "editor/panel_scale.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-
 #include "gui/platform.h"
 #include "os/environment.h"
+#include "text/number_text.h"
 
 double drawnScale(double requested) {
     if (!(requested >= kPanelScales[0])) return kPanelScales[0]; // NaN too
@@ -23,15 +20,8 @@ int32_t placeOfScale(double drawn) {
 }
 
 double scaleFromText(const std::string& text) {
-    if (text.empty()) return 0;
-    const char* start = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(start, &end);
-    while (end && (*end == ' ' || *end == '\t'))
-        ++end;
-    if (errno || end == start || *end != '\0' || !std::isfinite(value) || value <= 0) return 0;
-    return value;
+    double value = 0;
+    return numberFromText(text, value) && value > 0 ? value : 0;
 }
 
 double chooseScale(const ScaleSources& sources) {

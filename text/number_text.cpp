@@ -1,6 +1,8 @@
 #include "text/number_text.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -75,4 +77,14 @@ void intText(int32_t value, char* text, int32_t maxLen) {
     if (v != 0) c += decimalDigits(uint64_t(v), s + c); // 0 has no digit at all
     s[c] = 0;
     copyText(text, s, maxLen);
+}
+
+bool numberFromText(const std::string& text, double& value) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(begin, &end);
+    while (end && (*end == ' ' || *end == '\t'))
+        ++end;
+    return !text.empty() && end != begin && *end == '\0' && errno != ERANGE && std::isfinite(value);
 }

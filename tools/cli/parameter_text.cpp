@@ -1,22 +1,16 @@
 #include "tools/cli/parameter_text.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "text/number_text.h"
 #include "tools/cli/tool_error.h"
 
 double parseNumber(const std::string& text, const std::string& what) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(begin, &end);
-    while (end && (*end == ' ' || *end == '\t'))
-        ++end;
-    if (text.empty() || end == begin || *end != '\0' || errno == ERANGE || !std::isfinite(value))
-        throw ToolError(what + ": '" + text + "' is not a number");
+    double value = 0;
+    if (!numberFromText(text, value)) throw ToolError(what + ": '" + text + "' is not a number");
     return value;
 }
 
