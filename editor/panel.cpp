@@ -74,13 +74,13 @@ bool Panel::loadBitmaps(double scale, Bitmaps& into) {
     return false;
 }
 
-Panel::Panel(PanelFrontEnd frontEnd, double requestedScale)
-    : frontEnd(std::move(frontEnd)), scale(drawnScale(requestedScale)) {
+Panel::Panel(PanelFrontEnd frontEnd) : frontEnd(std::move(frontEnd)) {
     Bitmaps bitmaps;
-    if (!loadBitmaps(scale, bitmaps)) {
-        scale = kPanelScales[0];
-        loadBitmaps(scale, bitmaps);
-    }
+    loadBitmaps(scale, bitmaps);
+    takeBitmaps(bitmaps);
+}
+
+void Panel::takeBitmaps(const Bitmaps& bitmaps) {
     backgroundBitmap = bitmaps.background;
     knobBitmap = bitmaps.knob;
     lampBitmap = bitmaps.lamp;
@@ -103,16 +103,9 @@ bool Panel::setScale(double requested) {
     if (drawn == scale || !loadBitmaps(drawn, bitmaps)) return false;
     const bool wasOpen = frame != nullptr;
     const ParameterValues values = wasOpen ? shownValues() : ParameterValues{};
-    if (wasOpen) {
-        // No other thread may reach the controls while they are made anew.
-        sharedFrame.store(nullptr);
-        while (sharedFrameUsers.load() != 0)
-            std::this_thread::yield();
-    }
+    if (wasOpen) stopSharingControls(); // until they are made anew
     releaseBitmaps();
-    backgroundBitmap = bitmaps.background;
-    knobBitmap = bitmaps.knob;
-    lampBitmap = bitmaps.lamp;
+    takeBitmaps(bitmaps);
     scale = drawn;
     if (wasOpen) {
         frame->resizeAndClear(getWidth(), getHeight());
@@ -167,12 +160,16 @@ void Panel::addControls(const ParameterValues& values, CControlListener* listene
     sharedFrame.store(frame);
 }
 
-void Panel::close() {
+void Panel::stopSharingControls() {
     // Sequentially consistent: a ControlUse either is counted before this
     // store (and waited for) or loads the null frame.
     sharedFrame.store(nullptr);
     while (sharedFrameUsers.load() != 0)
         std::this_thread::yield(); // a parameterChanged call lasts nanoseconds
+}
+
+void Panel::close() {
+    stopSharingControls();
     if (frame) frame->forget();
     frame = nullptr;
 }

@@ -34,9 +34,9 @@ struct PanelFrontEnd {
 
 class Panel : public CControlListener, public CFrameOwner {
 public:
-    // Loads the three bitmaps of the scale (drawn as drawnScale gives it),
-    // held until the panel goes or takes another scale.
-    explicit Panel(PanelFrontEnd frontEnd, double scale = kPanelScales[0]);
+    // Loads the three bitmaps at scale 1, held until the panel goes or takes
+    // another scale.
+    explicit Panel(PanelFrontEnd frontEnd);
     ~Panel() override;
     Panel(const Panel&) = delete;
     Panel& operator=(const Panel&) = delete;
@@ -88,7 +88,11 @@ private:
 
     struct Bitmaps;
     static bool loadBitmaps(double scale, Bitmaps& into);
+    void takeBitmaps(const Bitmaps& bitmaps);
     void releaseBitmaps();
+    // No other thread reaches the controls from now on; the calls that
+    // already do are waited for.
+    void stopSharingControls();
     ParameterValues shownValues() const;
     CRect scaled(const ControlPlace& place) const;
     void addKnobs(const ParameterValues& values, CControlListener* listener);
@@ -98,7 +102,7 @@ private:
     void showRateMode(int32_t rateMode);
 
     const PanelFrontEnd frontEnd;
-    double scale;
+    double scale = kPanelScales[0];
     CControlListener* controlListener = nullptr; // what the controls report to
     int32_t shownRateMode = 0;                   // of the lit lamp
     // The controls, in the layout's order, are meaningful only while their
