@@ -122,12 +122,10 @@ ParameterValues Panel::shownValues() const {
     return values;
 }
 
-// A control's rectangle at the scale: its corner and its size each rounded,
-// as the artwork places its image.
+// A control's rectangle at the scale, where the artwork places its image.
 CRect Panel::scaled(const ControlPlace& place) const {
-    const int32_t left = scaledLength(place.left, scale), top = scaledLength(place.top, scale);
-    return CRect(left, top, left + scaledLength(place.right - place.left, scale),
-                 top + scaledLength(place.bottom - place.top, scale));
+    const PixelPlace pixels = pixelPlaceOf(place, scale);
+    return CRect(pixels.left, pixels.top, pixels.left + pixels.width, pixels.top + pixels.height);
 }
 
 bool Panel::open(void* parent, const ParameterValues& values) {

@@ -38,6 +38,17 @@ struct ControlPlace {
     PrintedLabel label; // above the control
 };
 
+// Where a control's image lands at a scale, in pixels: its corner and its
+// size each rounded, so that every control of one size has images of one size.
+struct PixelPlace {
+    int32_t left, top, width, height;
+};
+constexpr PixelPlace pixelPlaceOf(const ControlPlace& place, double scale) {
+    return {scaledLength(place.left, scale), scaledLength(place.top, scale),
+            scaledLength(place.right - place.left, scale),
+            scaledLength(place.bottom - place.top, scale)};
+}
+
 constexpr int32_t kNumKnobs = kNumKnobParameters;
 
 // In the order the knobs are added, which Tab follows: the top row left to

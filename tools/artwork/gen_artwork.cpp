@@ -54,12 +54,12 @@ constexpr double kLampRadius = 6.5;
 // Where a control's image lands at the scale, back in panel units: its corner
 // rounded as the panel rounds it, its size that of its image.
 double centreX(const ControlPlace& place) {
-    const int32_t left = scaledLength(place.left, gScale);
-    return (left + scaledLength(place.right - place.left, gScale) / 2.0) / gScale;
+    const PixelPlace pixels = pixelPlaceOf(place, gScale);
+    return (pixels.left + pixels.width / 2.0) / gScale;
 }
 double centreY(const ControlPlace& place) {
-    const int32_t top = scaledLength(place.top, gScale);
-    return (top + scaledLength(place.bottom - place.top, gScale) / 2.0) / gScale;
+    const PixelPlace pixels = pixelPlaceOf(place, gScale);
+    return (pixels.top + pixels.height / 2.0) / gScale;
 }
 
 // ---------------------------------------------------------------- output
