@@ -63,9 +63,9 @@ bool ClapWindow::setParent(const clap_window& parent) {
 #endif
     if (!native || closed) return false;
     stopTimer(); // the last parent's
+    // The size the host was last told, before the new parent's screen counts.
+    const int32_t askedWidth = panel.getWidth(), askedHeight = panel.getHeight();
     parentWindow = native;
-    uint32_t askedWidth = 0, askedHeight = 0;
-    currentSize(askedWidth, askedHeight); // what the host was last told
     panel.setScale(wantedScale());
     ParameterValues values;
     for (int32_t index = 0; index < kNumParams; ++index) {
@@ -84,9 +84,12 @@ bool ClapWindow::setParent(const clap_window& parent) {
         return false;
     }
     panel.idle();
-    if (uint32_t(panel.getWidth()) != askedWidth || uint32_t(panel.getHeight()) != askedHeight)
-        link.requestResize(uint32_t(panel.getWidth()), uint32_t(panel.getHeight()));
+    if (panel.getWidth() != askedWidth || panel.getHeight() != askedHeight) askHostForSize();
     return true;
+}
+
+void ClapWindow::askHostForSize() {
+    link.requestResize(uint32_t(panel.getWidth()), uint32_t(panel.getHeight()));
 }
 
 double ClapWindow::wantedScale() {
@@ -95,8 +98,7 @@ double ClapWindow::wantedScale() {
 
 bool ClapWindow::setHostScale(double scale) {
     hostScale = scale > 0 ? scale : 0; // NaN too
-    if (panel.isOpen() && panel.setScale(wantedScale()))
-        link.requestResize(uint32_t(panel.getWidth()), uint32_t(panel.getHeight()));
+    if (panel.isOpen() && panel.setScale(wantedScale())) askHostForSize();
     return true;
 }
 

@@ -67,6 +67,8 @@ private:
     bool startTimer();
     void stopTimer();
     double wantedScale();
+    // The panel's size, asked of the host; it may destroy us inside.
+    void askHostForSize();
 
     void* parentWindow = nullptr; // the native parent, once set
     double hostScale = 0;

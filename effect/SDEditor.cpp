@@ -56,6 +56,10 @@ void SDEditor::setHostScale(float scale) {
 void SDEditor::rescaleOpenWindow() {
     if (!panel.setScale(wantedScale(systemWindow))) return;
     takePanelSize();
+    askHostForSize();
+}
+
+void SDEditor::askHostForSize() {
     static_cast<AudioEffectX*>(effect)->sizeWindow(rect.right, rect.bottom);
 }
 
@@ -96,8 +100,7 @@ bool SDEditor::open(void* ptr) {
     // Until the controls are all there, setParameter reaches none of them.
     panel.addControls(values, this);
     setFrame(panel.getFrame());
-    if (asked.right != rect.right || asked.bottom != rect.bottom)
-        static_cast<AudioEffectX*>(effect)->sizeWindow(rect.right, rect.bottom);
+    if (asked.right != rect.right || asked.bottom != rect.bottom) askHostForSize();
     return true;
 }
 

@@ -39,6 +39,8 @@ private:
     void takePanelSize();
     // The scale into an open window, which asks the host for its size.
     void rescaleOpenWindow();
+    // The panel's size, asked of the host (audioMasterSizeWindow).
+    void askHostForSize();
 
     double hostScale = 0;
     double exactScale = 0;
