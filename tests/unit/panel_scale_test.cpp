@@ -12,24 +12,9 @@
 #include "gui/canimknob.h"
 #include "info/factory_programs.h"
 #include "tests/support/gui_expected.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "tests/support/gui_window.h"
 
 namespace {
-
-// The user's setting as a host's process holds it; null removes it.
-void setUserScale(const char* text) {
-#ifdef _WIN32
-    SetEnvironmentVariableA("DARURIV_SCALE", text);
-#else
-    if (text)
-        setenv("DARURIV_SCALE", text, 1);
-    else
-        unsetenv("DARURIV_SCALE");
-#endif
-}
 
 TEST(PanelScale, ARequestedScaleDrawsAtTheLargestDrawnOneAtOrBelowIt) {
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -65,5 +65,5 @@ target_compile_definitions(packed_pixels_test PRIVATE
 daruriv_unit_test(edit_queue_test SOURCES ${unit}/edit_queue_test.cpp)
 
 # The panel at each scale, headless.
-daruriv_unit_test(panel_scale_test LIBS daruriv_panel gui_expected
+daruriv_unit_test(panel_scale_test LIBS daruriv_panel gui_window
   SOURCES ${unit}/panel_scale_test.cpp ${gui_unit_resources})
