@@ -58,6 +58,10 @@ intptr_t TestHost::dispatch(AEffect* e, int32_t opcode, int32_t index, intptr_t 
     return e->dispatcher(e, opcode, index, value, ptr, opt);
 }
 
+intptr_t TestHost::setContentScale(AEffect* e, float scale) {
+    return dispatch(e, effVendorSpecific, kContentScaleIndex, kContentScaleValue, nullptr, scale);
+}
+
 std::string TestHost::text(AEffect* e, int32_t opcode, int32_t index, intptr_t* answer) {
     char buffer[256];
     std::memset(buffer, 0x7f, sizeof buffer);

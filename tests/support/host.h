@@ -10,6 +10,10 @@
 #include "loader/loaded_module.h"
 #include "vst/aeffect.h"
 
+// The four characters 'PreS' and 'AeCs' of the content-scale call.
+constexpr int32_t kContentScaleIndex = 0x50726553;
+constexpr intptr_t kContentScaleValue = 0x41654373;
+
 struct HostCall {
     AEffect* effect;
     int32_t opcode;
@@ -41,6 +45,9 @@ public:
     intptr_t dispatch(AEffect* e, int32_t opcode, int32_t index = 0, intptr_t value = 0,
                       void* ptr = nullptr, float opt = 0.0f);
     std::string text(AEffect* e, int32_t opcode, int32_t index = 0, intptr_t* answer = nullptr);
+    // The window's content scale, as several hosts set it: effVendorSpecific
+    // with index 'PreS', value 'AeCs' and the scale in opt.
+    intptr_t setContentScale(AEffect* e, float scale);
 
     std::vector<HostCall> calls; // everything the plug-in asked
     // What the host does inside a call of the plug-in, once it is recorded.

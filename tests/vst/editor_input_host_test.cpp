@@ -52,9 +52,7 @@ struct EditorInputTest : EditorHostTest {
         EditorHostTest::SetUp();
         if (IsSkipped()) return;
         if (scale != 1.0f) {
-            ASSERT_EQ(
-                host.dispatch(effect, effVendorSpecific, 0x50726553, 0x41654373, nullptr, scale),
-                1);
+            ASSERT_EQ(host.setContentScale(effect, scale), 1);
         }
         open();
         idle();

@@ -35,9 +35,7 @@ struct ScaledEditorHostTest : EditorHostTest {
         DARURIV_SKIP_UNLESS(screenHolds(640, 920), "the screen cannot show the window at 2x");
         EditorHostTest::SetUp();
     }
-    intptr_t setContentScale(float scale) {
-        return host.dispatch(effect, effVendorSpecific, 0x50726553, 0x41654373, nullptr, scale);
-    }
+    intptr_t setContentScale(float scale) { return host.setContentScale(effect, scale); }
     ERect rect() {
         ERect* r = nullptr;
         EXPECT_EQ(host.dispatch(effect, effEditGetRect, 0, 0, &r), 1);
@@ -46,7 +44,7 @@ struct ScaledEditorHostTest : EditorHostTest {
 };
 
 TEST_F(ScaledEditorHostTest, AtTheHostsContentScaleAndANewOneWhileOpen) {
-    EXPECT_EQ(host.dispatch(effect, effVendorSpecific, 0x50726553, 0, nullptr, 2.0f), 0)
+    EXPECT_EQ(host.dispatch(effect, effVendorSpecific, kContentScaleIndex, 0, nullptr, 2.0f), 0)
         << "another call of the same index";
     EXPECT_EQ(setContentScale(2.0f), 1);
     EXPECT_EQ(rect().right, 506);
